@@ -1,0 +1,2 @@
+#include "calc/numtext.h"
+#include <benchmark/benchmark.h>

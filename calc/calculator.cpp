@@ -1,0 +1,379 @@
+#include "calc/calculator.h"
+
+#include "calc/errors.h"
+#include "calc/numtext.h"
+
+#include <cmath>
+#include <utility>
+
+namespace pelkin {
+namespace {
+
+// Typing stops here; the buffer itself holds three more for computed results.
+constexpr std::size_t typingLimit = 18;
+
+// The extended value nearest to 0.01: sign 0, exponent 3FF8, significand A3D70A3D70A3D70A.
+constexpr long double percentFactor = 0xA3D70A3D70A3D70Ap-70L;
+static_assert(percentFactor == 0.01L);
+
+// The one place that decides which results are faults. Operands are always finite,
+// so a NaN can only come from an invalid operation and an infinity from overflow.
+long double checked(long double result)
+{
+    if (std::isnan(result))
+        throw ArithmeticFault("Invalid floating point operation");
+    if (std::isinf(result))
+        throw ArithmeticFault("Floating point overflow");
+    return result;
+}
+
+long double divide(long double dividend, long double divisor)
+{
+    // Negative zero divides by zero too.
+    if (divisor == 0) {
+        if (dividend == 0)
+            throw ArithmeticFault("Invalid floating point operation");
+        throw ArithmeticFault("Floating point division by zero");
+    }
+    return checked(dividend / divisor);
+}
+
+long double apply(long double left, char op, long double right)
+{
+    switch (op) {
+    case '+': return checked(left + right);
+    case '-': return checked(left - right);
+    case '*': return checked(left * right);
+    default: return divide(left, right);
+    }
+}
+
+bool isOperator(char c)
+{
+    return c == '+' || c == '-' || c == '*' || c == '/';
+}
+
+} // namespace
+
+Calculator::Calculator(SeparatorSource separator)
+    : separator_(std::move(separator))
+{
+}
+
+void Calculator::create()
+{
+    s_.memory = 0;
+    mrEnabled_ = false;
+    btnclearClick();
+}
+
+void Calculator::showentry()
+{
+    std::string_view text = s_.entry.text();
+    text.copy(caption_.data(), text.size());
+    caption_[text.size()] = ' ';
+    captionLength_ = text.size() + 1;
+}
+
+void Calculator::showerror()
+{
+    constexpr std::string_view error = "error ";
+    error.copy(caption_.data(), error.size());
+    captionLength_ = error.size();
+    s_.pendingop = '\0';
+    putentry(s_.entry, "0");
+    s_.operand1 = 0;
+    s_.operand2 = 0;
+    s_.newentry = true;
+    s_.oppending = false;
+}
+
+long double Calculator::entryValue() const
+{
+    return texttonum(s_.entry.text(), separator());
+}
+
+void Calculator::putresult(long double value)
+{
+    putentry(s_.entry, numtotext(value, separator()));
+}
+
+template <class Step> bool Calculator::guarded(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const ConversionError&) {
+    } catch (const ArithmeticFault&) {
+    }
+    showerror();
+    return false;
+}
+
+void Calculator::btnclearClick()
+{
+    s_.pendingop = '\0';
+    putentry(s_.entry, "0");
+    s_.operand1 = 0;
+    s_.operand2 = 0;
+    showentry();
+    s_.newentry = true;
+    s_.oppending = false;
+}
+
+void Calculator::btnceClick()
+{
+    putentry(s_.entry, "0");
+    s_.newentry = true;
+    showentry();
+}
+
+void Calculator::adddigit(char digit)
+{
+    if (digit < '0' || digit > '9')
+        return;
+    if (s_.newentry) {
+        // A new number never starts with "0": the old value stays the operand.
+        if (digit == '0')
+            return;
+        putentry(s_.entry, std::string_view(&digit, 1));
+        s_.newentry = false;
+    } else {
+        if (s_.entry.size() >= typingLimit)
+            return;
+        s_.entry.push_back(digit);
+    }
+    showentry();
+}
+
+bool Calculator::hasseparator() const
+{
+    return s_.entry.text().find(separator()) != std::string_view::npos;
+}
+
+void Calculator::btncommaClick()
+{
+    if (hasseparator() || s_.entry.size() >= typingLimit)
+        return;
+    // Appended to whatever the entry holds, a result included.
+    s_.entry.push_back(separator());
+    s_.newentry = false;
+    showentry();
+}
+
+void Calculator::vorzeichenclick()
+{
+    long double value = entryValue();
+    s_.scratch = -value;
+    putresult(s_.scratch);
+    showentry();
+}
+
+void Calculator::backspaceClick()
+{
+    if (s_.newentry)
+        return;
+    if (s_.entry.size() == 1) {
+        btnceClick();
+        return;
+    }
+    s_.entry.pop_back();
+    // A separator left last goes with the digit behind it.
+    if (s_.entry.size() > 1 && s_.entry.back() == separator())
+        s_.entry.pop_back();
+    showentry();
+}
+
+void Calculator::setoperator(char op)
+{
+    if (!isOperator(op))
+        return;
+    if (s_.oppending && !s_.newentry) {
+        btnenter();
+        s_.pendingop = op;
+    }
+    s_.oppending = true;
+    s_.newentry = true;
+    s_.operand1 = entryValue();
+    s_.pendingop = op;
+}
+
+void Calculator::btnenter()
+{
+    s_.newentry = true;
+    if (s_.pendingop == '\0')
+        return;
+    if (s_.oppending)
+        s_.operand2 = entryValue();
+    else
+        s_.operand1 = entryValue();
+    if (!guarded([&] { putresult(apply(s_.operand1, s_.pendingop, s_.operand2)); }))
+        return;
+    s_.oppending = false;
+    showentry();
+}
+
+void Calculator::btnsquarerootClick()
+{
+    s_.newentry = true;
+    s_.scratch = entryValue();
+    if (s_.scratch < 0) {
+        showerror();
+        return;
+    }
+    if (!guarded([&] {
+            s_.scratch = checked(std::sqrt(s_.scratch));
+            putresult(s_.scratch);
+        }))
+        return;
+    showentry();
+}
+
+void Calculator::btnprozentClick()
+{
+    s_.newentry = true;
+    if (s_.oppending) {
+        if (!guarded([&] {
+                long double product = checked(entryValue() * s_.operand1);
+                putresult(checked(product * percentFactor));
+            }))
+            return;
+    } else {
+        putentry(s_.entry, "0");
+    }
+    showentry();
+}
+
+void Calculator::btnmcClick()
+{
+    s_.newentry = true;
+    s_.memory = 0;
+    mrEnabled_ = false;
+    s_.operand2 = 0;
+}
+
+void Calculator::btnmrClick()
+{
+    s_.newentry = true;
+    putresult(s_.memory);
+    showentry();
+}
+
+void Calculator::btnmsClick()
+{
+    s_.newentry = true;
+    s_.memory = entryValue();
+    mrEnabled_ = true;
+    s_.operand2 = 0;
+}
+
+void Calculator::btnmplusClick()
+{
+    s_.newentry = true;
+    if (!guarded([&] { s_.scratch = checked(entryValue() + s_.memory); }))
+        return;
+    s_.memory = s_.scratch;
+    mrEnabled_ = true;
+    s_.operand2 = 0;
+}
+
+bool Calculator::hasexponent() const
+{
+    return s_.entry.text().find_first_of("Ee") != std::string_view::npos;
+}
+
+unsigned Calculator::decimals() const
+{
+    std::string_view text = s_.entry.text();
+    char separator = this->separator();
+    unsigned result = 1;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == separator)
+            result = static_cast<unsigned>(text.size() - i - 1);
+    return result;
+}
+
+void Calculator::display1Click()
+{
+    if (hasexponent())
+        return;
+    long double value = entryValue();
+    // "12," has no decimal left to drop: the click drops the separator.
+    int wanted = static_cast<int>(decimals()) - 1;
+    putentry(s_.entry, numtofixed(value, wanted < 0 ? 0 : wanted, separator()));
+    showentry();
+}
+
+void Calculator::roundClick()
+{
+    if (hasexponent())
+        return;
+    long double value = entryValue();
+    putentry(s_.entry, numtofixed(value, 2, separator()));
+    showentry();
+}
+
+void Calculator::paste(std::optional<std::string_view> clipboardText)
+{
+    if (!clipboardText)
+        return;
+    std::string_view text = *clipboardText;
+    text = text.substr(0, text.find('\0'));
+    putentry(s_.entry, text);
+    s_.newentry = true;
+    if (s_.entry.size() > typingLimit) {
+        showerror();
+        return;
+    }
+    // Either of "." and "," counts as the separator, never as a thousands mark.
+    char separator = this->separator();
+    char normalized[Entry::capacity];
+    std::string_view stored = s_.entry.text();
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        normalized[i] = stored[i] == '.' || stored[i] == ',' ? separator : stored[i];
+    putentry(s_.entry, std::string_view(normalized, stored.size()));
+    if (!guarded([&] { putresult(entryValue()); }))
+        return;
+    showentry();
+}
+
+void Calculator::keypress(char key)
+{
+    switch (key) {
+    case '\b': backspaceClick(); break;
+    case '\r':
+    case '=': btnenter(); break;
+    case '\x1b': btnclearClick(); break;
+    case '%': btnprozentClick(); break;
+    case '*':
+    case '+':
+    case '-':
+    case '/': setoperator(key); break;
+    case ',':
+    case '.':
+        if (key == separator())
+            btncommaClick();
+        break;
+    case '@': btnsquarerootClick(); break;
+    default:
+        if (key >= '0' && key <= '9')
+            adddigit(key);
+        break;
+    }
+}
+
+void Calculator::keydown(int virtualKey)
+{
+    if (virtualKey == vkDelete)
+        btnceClick();
+}
+
+void Calculator::convert(long double multiplier, long double divisor)
+{
+    s_.newentry = true;
+    if (!guarded([&] { putresult(divide(checked(entryValue() * multiplier), divisor)); }))
+        return;
+    showentry();
+}
+
+} // namespace pelkin

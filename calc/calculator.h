@@ -1,0 +1,93 @@
+#pragma once
+
+#include "calc/entry.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelkin {
+
+// Where the decimal separator comes from; asked at every use, so a change of the
+// user's locale shows up at the next key.
+using SeparatorSource = std::function<char()>;
+
+struct CalcState {
+    Entry entry;
+    long double scratch = 0;
+    long double operand1 = 0;
+    long double operand2 = 0;
+    long double memory = 0;
+    char pendingop = '\0'; // '+', '-', '*', '/', or '\0' for none
+    bool newentry = false;
+    bool oppending = false;
+};
+
+// The whole calculator. A window forwards each click or key to one call and then
+// shows caption() and mrEnabled(). Steps marked unguarded let ConversionError
+// escape with the state as the failing step left it; guarded steps show "error ".
+class Calculator {
+public:
+    explicit Calculator(SeparatorSource separator);
+
+    // The calculator's share of window creation: empty memory, MR off, CL.
+    void create();
+
+    void btnclearClick();
+    void btnceClick();
+
+    void adddigit(char digit);
+    void btncommaClick();
+    bool hasseparator() const;
+    void vorzeichenclick();
+    void backspaceClick();
+
+    void setoperator(char op);
+    void btnenter();
+    void btnsquarerootClick();
+    void btnprozentClick();
+
+    void btnmcClick();
+    void btnmrClick();
+    void btnmsClick();
+    void btnmplusClick();
+
+    bool hasexponent() const;
+    unsigned decimals() const;
+    void display1Click();
+    void roundClick();
+
+    // Clipboard text up to its first NUL; nullopt when the clipboard holds no text.
+    void paste(std::optional<std::string_view> clipboardText);
+    // What Copy puts on the clipboard.
+    std::string_view copytext() const { return caption(); }
+
+    // Typed characters and virtual key codes, mapped to the keys above.
+    void keypress(char key);
+    static constexpr int vkDelete = 46;
+    void keydown(int virtualKey);
+
+    // A currency conversion: entry × multiplier ÷ divisor, guarded.
+    void convert(long double multiplier, long double divisor);
+
+    std::string_view caption() const { return {caption_.data(), captionLength_}; }
+    bool mrEnabled() const { return mrEnabled_; }
+    char separator() const { return separator_(); }
+    const CalcState& state() const { return s_; }
+
+private:
+    void showentry();
+    void showerror();
+    long double entryValue() const;
+    void putresult(long double value);
+    template <class Step> bool guarded(Step step);
+
+    SeparatorSource separator_;
+    CalcState s_;
+    bool mrEnabled_ = false;
+    std::array<char, Entry::capacity + 1> caption_{};
+    std::size_t captionLength_ = 0;
+};
+
+} // namespace pelkin

@@ -1,0 +1,2 @@
+#include "calc/calculator.h"
+#include <gtest/gtest.h>

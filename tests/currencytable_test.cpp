@@ -1,0 +1,2 @@
+#include "currency/currencytable.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,274 @@
+#include "calc/errors.h"
+#include "calc/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+using namespace pelkin;
+
+namespace {
+
+// Rows are written with ","; each runs once more with "." in its place.
+std::string withSeparator(std::string text, char separator)
+{
+    for (char& c : text)
+        if (c == ',')
+            c = separator;
+    return text;
+}
+
+class BothSeparators : public testing::TestWithParam<char> {
+protected:
+    char sep() const { return GetParam(); }
+    std::string t(const char* text) const { return withSeparator(text, sep()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, BothSeparators, testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
+
+long double fromBits(unsigned exponent, unsigned long long significand)
+{
+    long double value;
+    unsigned char bytes[sizeof value] = {};
+    std::memcpy(bytes, &significand, 8);
+    bytes[8] = static_cast<unsigned char>(exponent);
+    bytes[9] = static_cast<unsigned char>(exponent >> 8);
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+TEST_P(BothSeparators, NumtotextWritesGeneralFormWith15Digits)
+{
+    struct Row {
+        long double value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0.0L, "0"},
+        {-0.0L, "0"},
+        {15.0L, "15"},
+        {-2.5L, "-2,5"},
+        {1.0L / 3.0L, "0,333333333333333"},
+        {2.0L / 3.0L, "0,666666666666667"},
+        {std::sqrt(2.0L), "1,4142135623731"},
+        {0.1L + 0.2L, "0,3"},
+        {0.0001L, "0,0001"},
+        {0.00001L, "1E-5"},
+        {-0.00000025L, "-2,5E-7"},
+        {999999999999999.0L, "999999999999999"},
+        {1e15L, "1E15"},
+        {1234567890123456.0L, "1,23456789012346E15"},
+        {1.5e300L, "1,5E300"},
+        {100.0L, "100"},
+        {123456789.0L * 987654321.0L, "1,21932631112635E17"},
+        {std::sqrt(3.0L), "1,73205080756888"},
+        {9999999999999995.0L, "1E16"},   // a carry out of d1 raises the exponent
+        {0.00099999999999999995L, "0,001"},
+        {-1.23456789012346e-100L, "-1,23456789012346E-100"},
+        {1e4000L, "1E4000"},
+        {__LDBL_MAX__, "1,18973149535723E4932"},
+        {__LDBL_MIN__, "3,36210314311209E-4932"},
+        {__LDBL_DENORM_MIN__, "0"},
+        {-__LDBL_MIN__ / 2, "0"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(numtotext(row.value, sep()), t(row.text)) << row.text;
+}
+
+TEST_P(BothSeparators, NumtotextRoundsHalfAwayOnThe18DigitForm)
+{
+    // Values whose 16th digit is exactly 5 in the 18-digit form, and their neighbours.
+    struct Row {
+        long double value;
+        const char* text;
+        const char* below;
+        const char* above;
+    };
+    const Row rows[] = {
+        {0.1234567890123455L, "0,123456789012346", "0,123456789012346", "0,123456789012346"},
+        {1.000000000000005L, "1,00000000000001", "1,00000000000001", "1,00000000000001"},
+        // The 18-digit form rounds first: ...0499999 becomes ...0500 and then rounds up.
+        {1.0000000000000049999L, "1,00000000000001", "1,00000000000001", "1,00000000000001"},
+        {1.00000000000000499L, "1", "1", "1"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(numtotext(row.value, sep()), t(row.text));
+        EXPECT_EQ(numtotext(std::nextafter(row.value, 0.0L), sep()), t(row.below));
+        EXPECT_EQ(numtotext(std::nextafter(row.value, 2.0L), sep()), t(row.above));
+    }
+}
+
+TEST_P(BothSeparators, NumtofixedKeepsExactlyTheAskedDecimals)
+{
+    struct Row {
+        long double value;
+        int decimals;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1234.567L, 2, "1234,57"},
+        {1.25L, 1, "1,3"},
+        {1.35L, 1, "1,4"},
+        {1.005L, 2, "1,01"},
+        {2.675L, 2, "2,68"},
+        {-0.005L, 2, "-0,01"},
+        {-0.001L, 2, "-0,00"},
+        {-0.0001L, 2, "0,00"},
+        {7.0L, 0, "7"},
+        {0.0L, 2, "0,00"},
+        {-0.0L, 0, "0"},
+        {12.0L, 2, "12,00"},
+        {12.345L, 2, "12,35"},
+        {12.345L, 1, "12,3"},
+        {12.35L, 1, "12,4"},
+        {12.4L, 0, "12"},
+        {9.96L, 1, "10,0"},
+        {0.5L, 0, "1"},
+        {2.5L, 0, "3"},
+        {-2.5L, 0, "-3"},
+        {-0.4L, 0, "-0"},  // the sign stays when no digit is left
+        {0.125L, 2, "0,13"},
+        {-7.005L, 2, "-7,01"},
+        {999999999999999999.0L, 2, "999999999999999999,00"},
+        {0.0000000000000001L, 16, "0,0000000000000001"},
+        {1e18L, 2, "1E18"},
+        {1.5e20L, 0, "1,5E20"},
+        {123456789012345678.9L, 1, "123456789012345679,0"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(numtofixed(row.value, row.decimals, sep()), t(row.text))
+            << row.text << " with " << row.decimals;
+}
+
+TEST_P(BothSeparators, TexttonumAcceptsTheNumberGrammar)
+{
+    struct Row {
+        const char* text;
+        long double value;
+    };
+    const Row rows[] = {
+        {"12", 12}, {" 12 ", 12}, {"+12", 12}, {"12,", 12}, {",", 0}, {",5", 0.5L},
+        {"1E3", 1000}, {"1e+3", 1000}, {"1E-3", 0.001L}, {"1E", 1}, {"1E+", 1},
+        {"007", 7}, {"  -0,50  ", -0.5L}, {"1E600", 1e600L}, {"1E0000000000003", 1000},
+        {"0,1", 0.1L}, {"1,4142135623731", 1.4142135623731L},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+        {"1E-4950", 1e-4950L}, {"1E-4999", 0}, {"0,000000001E-4940", 1e-4949L},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(texttonum(t(row.text), sep()), row.value) << row.text;
+
+    EXPECT_TRUE(std::signbit(texttonum("-0", sep())));
+    EXPECT_TRUE(std::signbit(texttonum(t("-,"), sep())));
+    EXPECT_FALSE(std::signbit(texttonum("0", sep())));
+}
+
+TEST_P(BothSeparators, TexttonumRefusesEverythingElse)
+{
+    const char* rows[] = {
+        "", " ", "-", "+", "E5", "1 2", "1E15,", "1E6000", ",,", "1,2,3", "--1", "+-1",
+        "1E+-3", "\t1", "1\n", "1x", "0x10", "inf", "nan", "1E4933", "2E4932", "1 E3",
+        "1E5000",
+    };
+    for (const char* row : rows)
+        EXPECT_THROW(texttonum(t(row), sep()), ConversionError) << t(row);
+    // The other of "." and "," is no separator.
+    EXPECT_THROW(texttonum(sep() == ',' ? "1.5" : "1,5", sep()), ConversionError);
+    EXPECT_THROW(texttonum(std::string("1\0", 2), sep()), ConversionError);
+}
+
+TEST(Texttonum, ErrorMessageQuotesTheText)
+{
+    try {
+        texttonum("-", ',');
+        FAIL() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'-' ist kein gültiger Fließkommawert");
+    }
+}
+
+TEST(Texttonum, IsCorrectlyRoundedAtHalfwayPoints)
+{
+    // 2^64 + 1 lies exactly between two extended values; ties go to even.
+    EXPECT_EQ(texttonum("18446744073709551617", '.'), 18446744073709551616.0L);
+    EXPECT_EQ(texttonum("18446744073709551619", '.'), 18446744073709551620.0L);
+    EXPECT_EQ(texttonum("184467440737095516170000000000000000000000000000001E-31", '.'),
+              18446744073709551618.0L);
+}
+
+TEST(Texttonum, SurvivesHostileText)
+{
+    std::string longDigits(1'000'000, '9');
+    EXPECT_THROW(texttonum(longDigits, ','), ConversionError);  // beyond the range
+    std::string longFraction = "0," + std::string(1'000'000, '0') + "1";
+    EXPECT_EQ(texttonum(longFraction, ','), 0.0L);
+    std::string longZeros(1'000'000, '0');
+    EXPECT_EQ(texttonum(longZeros, ','), 0.0L);
+    EXPECT_THROW(texttonum(std::string(100'000, ' '), ','), ConversionError);
+    EXPECT_THROW(texttonum("1E" + std::string(100'000, '9'), ','), ConversionError);
+    EXPECT_EQ(texttonum("1E" + std::string(100'000, '0') + "3", ','), 1000.0L);
+    EXPECT_THROW(texttonum("\xc3\xa9", ','), ConversionError);
+
+    std::mt19937_64 random(7);
+    const char alphabet[] = "0123456789,.eE+- \0\xff\t";
+    for (int i = 0; i < 200'000; ++i) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        try {
+            long double value = texttonum(text, ',');
+            EXPECT_FALSE(std::isnan(value) || std::isinf(value)) << text;
+        } catch (const ConversionError&) {
+        }
+    }
+}
+
+TEST(Numbers, PercentFactorIsTheNearestExtendedToOneHundredth)
+{
+    EXPECT_EQ(fromBits(0x3FF8, 0xA3D70A3D70A3D70AULL), 0.01L);
+}
+
+// Random extended values of every kind: the text form's promises hold, and the
+// text reads back to a value written the same.
+TEST_P(BothSeparators, NumtotextRoundTripsRandomValues)
+{
+    std::mt19937_64 random(GetParam());
+    for (int i = 0; i < 100'000; ++i) {
+        unsigned exponent = static_cast<unsigned>(random() % 0x7FFF);
+        switch (i % 4) {
+        case 0: exponent = 0x3FFF - 70 + random() % 140; break;  // everyday magnitudes
+        case 1: exponent = random() % 2 ? random() % 70 : 0x7FFE - random() % 70; break;
+        default: break;
+        }
+        unsigned long long significand = random();
+        if (exponent != 0)
+            significand |= 1ULL << 63;
+        else
+            significand &= ~(1ULL << 63);
+        if (random() % 2)
+            exponent |= 0x8000;
+        long double value = fromBits(exponent, significand);
+        std::string text = numtotext(value, sep());
+        ASSERT_LE(text.size(), 23u) << text;
+        ASSERT_EQ(text.find('+'), std::string::npos) << text;
+        std::size_t e = text.find('E');
+        std::string mantissa = text.substr(0, e);
+        if (mantissa.find(sep()) != std::string::npos) {
+            ASSERT_NE(mantissa.back(), '0') << text;
+        }
+        if (e != std::string::npos) {
+            std::size_t firstDigit = text[e + 1] == '-' ? e + 2 : e + 1;
+            ASSERT_NE(text[firstDigit], '0') << text;
+        }
+        // Just above the smallest normal the 15-digit text may name a denormal,
+        // which is written "0".
+        if (std::fabs(value) >= __LDBL_MIN__ * 1.00000000000001L) {
+            ASSERT_EQ(numtotext(texttonum(text, sep()), sep()), text);
+        }
+    }
+}
+
+} // namespace
