@@ -1,0 +1,35 @@
+#include "calc/errors.h"
+#include "calc/numtext.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+// Any bytes, with either separator: accepted or refused with the conversion
+// error, nothing else. An accepted value's text is short and reads back to
+// a value written the same.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const char separator = data[0] & 1 ? ',' : '.';
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    long double value;
+    try {
+        value = pelkin::texttonum(text, separator);
+    } catch (const pelkin::ConversionError&) {
+        return 0;
+    }
+    if (!std::isfinite(value))
+        std::abort();
+    std::string written = pelkin::numtotext(value, separator);
+    if (written.size() > 23)
+        std::abort();
+    // Just above the smallest normal the text may name a denormal, written "0".
+    if (std::fabs(value) >= LDBL_MIN * 1.00000000000001L &&
+        pelkin::numtotext(pelkin::texttonum(written, separator), separator) != written)
+        std::abort();
+    return 0;
+}
