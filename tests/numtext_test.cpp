@@ -1,3 +1,4 @@
+#include "calc/entry.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
 
@@ -223,6 +224,26 @@ TEST(Texttonum, SurvivesHostileText)
             EXPECT_FALSE(std::isnan(value) || std::isinf(value)) << text;
         } catch (const ConversionError&) {
         }
+    }
+}
+
+TEST(Putentry, KeepsTheFirst21Characters)
+{
+    struct Row {
+        const char* text;
+        const char* stored;
+    };
+    const Row rows[] = {
+        {"-1,23456789012346E-100", "-1,23456789012346E-10"},
+        {"-1,23456789012346E-4000", "-1,23456789012346E-40"},
+        {"999999999999999999,00", "999999999999999999,00"},
+        {"0", "0"},
+    };
+    for (const Row& row : rows) {
+        Entry entry;
+        putentry(entry, "12345");
+        putentry(entry, row.text);
+        EXPECT_EQ(entry.text(), row.stored);
     }
 }
 
