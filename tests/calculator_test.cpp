@@ -1,2 +1,735 @@
 #include "calc/calculator.h"
+#include "calc/errors.h"
+#include "calc/numtext.h"
+#include "currency/currencytable.h"
+#include "keydriver.h"
+
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace pelkin;
+using namespace pelkin::test;
+using namespace std::string_view_literals;
+
+namespace {
+
+struct Row {
+    const char* keys;
+    const char* shows;  // the display caption, written for the "," locale
+};
+
+class CalculatorTest : public testing::TestWithParam<char> {
+protected:
+    void SetUp() override { calc.create(); }
+
+    std::string local(std::string_view text) const { return localized(text, separator); }
+
+    Calculator fresh()
+    {
+        Calculator c([this] { return separator; });
+        c.create();
+        return c;
+    }
+
+    // Each row starts from a freshly created calculator.
+    void expectShows(std::initializer_list<Row> rows)
+    {
+        for (const Row& row : rows) {
+            Calculator c = fresh();
+            press(c, row.keys);
+            EXPECT_EQ(c.caption(), local(row.shows)) << "keys: " << row.keys;
+        }
+    }
+
+    // `shows` lists the display after every key, joined by "|".
+    void expectTraces(std::initializer_list<Row> rows)
+    {
+        for (const Row& row : rows) {
+            Calculator c = fresh();
+            EXPECT_EQ(trace(c, row.keys), local(row.shows)) << "keys: " << row.keys;
+        }
+    }
+
+    char separator = GetParam();
+    Calculator calc{[this] { return separator; }};
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, CalculatorTest, testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
+
+void expectResetState(const CalcState& s)
+{
+    EXPECT_EQ(s.entry.text(), "0");
+    EXPECT_TRUE(s.newentry);
+    EXPECT_FALSE(s.oppending);
+    EXPECT_EQ(s.pendingop, '\0');
+    EXPECT_EQ(s.operand1, 0);
+    EXPECT_EQ(s.operand2, 0);
+}
+
+TEST_P(CalculatorTest, CreationShowsZeroWithEmptyMemory)
+{
+    EXPECT_EQ(calc.caption(), "0 ");
+    expectResetState(calc.state());
+    EXPECT_EQ(calc.state().memory, 0);
+    EXPECT_FALSE(calc.mrEnabled());
+}
+
+TEST_P(CalculatorTest, ClearKeysAndTheErrorReset)
+{
+    expectShows({
+        {"CL", "0 "},
+        {"CE", "0 "},
+        {"7 CE 5", "5 "},             // CE ends the typed number
+        {"5 + CE =", "5 "},           // CE keeps the pending "+", and "=" adds 0
+        {"5 + 3 CE =", "5 "},
+        {"5 + 3 CL =", "0 "},         // CL drops it
+        {"5 + 3 = CL =", "0 "},
+        {"5 + 3 = CE =", "3 "},       // a repeated "=" after CE: 0 + 3
+        {"1 / CE =", "error "},
+        {"1 / CE = 0", "error "},     // a leading zero is still ignored
+        {"1 / CE = ,", "0, "},
+        {"1 / CE = +", "error "},     // recorded, but not drawn
+        {"1 / CE = + 7 =", "7 "},     // with first operand 0
+        {"1 / CE = =", "error "},     // nothing pending
+    });
+
+    press(calc, "5 + 3 CL");
+    expectResetState(calc.state());
+    press(calc, "1 / CE =");
+    expectResetState(calc.state());
+}
+
+TEST_P(CalculatorTest, NumberEntry)
+{
+    expectShows({
+        {"0", "0 "},
+        {"0 7", "7 "},
+        {"7 0", "70 "},
+        {"5 + 0 =", "10 "},           // the ignored "0" leaves 5 as second operand
+        {"1 / 0 =", "1 "},
+        {"1234567890123456789", "123456789012345678 "},
+        {"12345678901234567,", "12345678901234567, "},
+        {"123456789012345678,", "123456789012345678 "},
+        {"1,2,3", "1,23 "},
+        {",", "0, "},
+        {"5 + ,", "5, "},             // the separator extends the value shown
+        {"5 + , 3 =", "10,3 "},
+        {"1 - 0,9 =", "-0,9 "},
+        {"1 - CE ,9 =", "0,1 "},
+        {"999999999999999 + 1 = ,", "1E15, "},
+        {"999999999999999 + 1 = , BS 0", "1E150 "},  // typing goes on behind an exponent
+        {"0, BS 5", "05 "},           // still typing after the backspace
+        {"0,5 BS", "0 "},             // the separator goes with the digit
+        {"0,5 BS 7", "07 "},
+        {"0,5 BS BS 7", "7 "},        // the second backspace is CE
+        {"123 BS", "12 "},
+        {"12, BS", "12 "},
+        {"0,05 BS", "0,0 "},
+        {"5 BS", "0 "},
+        {"5 + 3 = BS", "8 "},
+        {"5 + BS", "5 "},
+        {"5 +/- BS", "- "},
+        {"5 +/- BS , 5", "-,5 "},
+        {"0 +/-", "0 "},
+        {"5 + 3 = +/-", "-8 "},
+        {"5 + 3 = +/- 2", "2 "},      // a result stays a result
+        {"0,50 +/-", "-0,5 "},
+        {"0,50 +/- 3", "-0,53 "},     // but typing goes on behind a typed number
+        {"12, +/-", "-12 "},
+        {"5 +/- 3", "-53 "},
+        {"1234567890123456 +/-", "-1,23456789012346E15 "},
+        {"1234567890123456 +/- 7", "-1,23456789012346E15 "},  // 20 characters
+    });
+}
+
+TEST_P(CalculatorTest, ArithmeticChainsLeftToRightAndRepeatsEquals)
+{
+    expectTraces({
+        {"2 + 3 * 4 =", "2 |2 |3 |5 |4 |20 "},
+        {"2 + * 3 =", "2 |2 |2 |3 |6 "},       // the last operator wins
+        {"2 + 3 = * 4 =", "2 |2 |3 |5 |5 |4 |20 "},
+        {"5 + 3 = = = 2 =", "5 |5 |3 |8 |11 |14 |2 |5 "},
+        {"5 + =", "5 |5 |10 "},
+        {"5 * =", "5 |5 |25 "},
+        {"=", "0 "},
+        {"7 CL =", "7 |0 |0 "},
+        {"5 - 8 =", "5 |5 |8 |-3 "},
+        {"9 + 16 SQRT =", "9 |9 |16 |4 |13 "},
+    });
+    expectShows({
+        {"1 / 3 =", "0,333333333333333 "},
+        {"2 / 3 =", "0,666666666666667 "},
+        {"10 / 4 =", "2,5 "},
+        {"0,1 + CE ,2 =", "0,3 "},
+        {"0,1 + 0,2 =", "2,1 "},      // "0" and "," are both ignored after "+"
+        {"999999999999999 + 1 =", "1E15 "},
+        {"123456789 * 987654321 =", "1,21932631112635E17 "},
+    });
+}
+
+TEST_P(CalculatorTest, ResultLongerThan21CharactersIsCut)
+{
+    press(calc, "1,23456789012346 +/- / PASTE:1E100 =");
+    EXPECT_EQ(calc.state().entry.text(), local("-1,23456789012346E-10"));
+    EXPECT_EQ(calc.caption(), local("-1,23456789012346E-10 "));
+}
+
+TEST_P(CalculatorTest, SquareRoot)
+{
+    expectShows({
+        {"9 SQRT", "3 "},
+        {"0 SQRT", "0 "},
+        {"2 SQRT", "1,4142135623731 "},
+        {"3 SQRT", "1,73205080756888 "},
+        {"0,5 +/- SQRT", "error "},
+        {"5 +/- BS , SQRT", "0 "},    // "-," is negative zero, which is not below zero
+        {"9 SQRT 5", "5 "},
+        {"9 + 16 SQRT 1", "1 "},
+    });
+    press(calc, "9 + 16 SQRT");
+    EXPECT_TRUE(calc.state().oppending);
+    EXPECT_EQ(calc.state().pendingop, '+');
+    EXPECT_EQ(calc.state().operand1, 9);
+}
+
+TEST_P(CalculatorTest, PercentOfTheFirstOperand)
+{
+    expectTraces({
+        {"200 + 5 % =", "200 |200 |5 |10 |210 "},
+        {"200 - 5 % =", "200 |200 |5 |10 |190 "},
+        {"200 * 5 % =", "200 |200 |5 |10 |2000 "},
+        {"200 / 5 % =", "200 |200 |5 |10 |20 "},
+        {"200 + % =", "200 |200 |400 |600 "},
+        {"7 * 3 %", "7 |7 |3 |0,21 "},
+        {"%", "0 "},
+        {"5 + 3 = % =", "5 |5 |3 |8 |0 |3 "},
+        {"5 + 3 % 2 =", "5 |5 |3 |0,15 |2 |7 "},
+    });
+}
+
+TEST_P(CalculatorTest, ArithmeticFaultsShowErrorAndReset)
+{
+    expectShows({
+        {"1 / CE =", "error "},                          // division by zero
+        {"1 / 5 +/- BS , =", "error "},                  // by negative zero
+        {"/ =", "error "},                               // 0 / 0
+        {"1 / CE ,0 +", "error "},                       // the chained "=" fails
+        {"1 / CE ,0 + 7 =", "7 "},                       // and "+" waits with 0
+        {"PASTE:1E4932 + PASTE:1E4932 =", "error "},     // overflow
+        {"PASTE:1E4932 +/- - PASTE:1E4932 =", "error "},
+        {"PASTE:1E4000 / PASTE:1E-4000 =", "error "},
+        {"PASTE:1E4000 * PASTE:1E4000 %", "error "},
+        {"5 + 3 +/- BS %", "error "},                    // percent converts inside its guard
+        {"PASTE:1E-4000 * PASTE:1E-4000 =", "0 "},       // underflow is no fault
+        {"PASTE:4E-4932 / 2 =", "0 "},                   // nor is a denormal result
+    });
+
+    press(calc, "5 MS 8 + 2 / CE =");
+    EXPECT_EQ(calc.caption(), "error ");
+    expectResetState(calc.state());
+    EXPECT_EQ(calc.state().memory, 5);
+    EXPECT_TRUE(calc.mrEnabled());
+}
+
+TEST_P(CalculatorTest, RepeatedSquaringOverflowsAtTheNinthSquare)
+{
+    press(calc, "999999999999999999");
+    const char* squares[] = {"1E36 ",   "1E72 ",   "1E144 ",  "1E288 ", "1E576 ",
+                             "1E1152 ", "1E2304 ", "1E4608 ", "error "};
+    for (const char* square : squares) {
+        press(calc, "* =");
+        EXPECT_EQ(calc.caption(), square);
+    }
+}
+
+TEST_P(CalculatorTest, RepeatedDivisionUnderflowsToZeroWithoutError)
+{
+    press(calc, "1 / 999999999999999999");
+    int presses = 0;
+    do {
+        press(calc, "=");
+        ASSERT_NE(calc.caption(), "error ") << "after " << presses << " presses";
+    } while (calc.caption() != "0 " && ++presses < 300);
+    EXPECT_EQ(calc.caption(), "0 ");
+    press(calc, "=");
+    EXPECT_EQ(calc.caption(), "0 ");
+}
+
+// A step without guard lets the conversion error out and keeps what the steps
+// before it did; nothing after it runs and the display is not redrawn.
+TEST_P(CalculatorTest, UnguardedFailureEscapesAndKeepsTheStateOfTheFailingStep)
+{
+    struct Escape {
+        const char* keys;
+        const char* failingKey;
+        const char* text;  // the text the message quotes
+        bool newentry;     // the two flags after the failure; all else stays
+        bool oppending;
+    };
+    const Escape rows[] = {
+        {"5 +/- BS", "+/-", "-", false, false},
+        {"5 +/- BS", "+", "-", true, true},             // no operator recorded
+        {"7 + 5 +/- BS", "+", "-", true, true},         // the chained "=" fails first
+        {"7 + 5 +/- BS", "=", "-", true, true},
+        {"7 + 5 +/- BS", "SQRT", "-", true, true},
+        {"7 MS 5 +/- BS", "MS", "-", true, false},
+        {"5 +/- BS", "MS", "-", true, false},
+        {"5 +/- BS", "DISPLAY", "-", false, false},
+        {"5 +/- BS", "ROUND", "-", false, false},
+        {"999999999999999 + 1 = ,", "+/-", "1E15,", false, false},
+        {"999999999999999 + 1 = ,", "*", "1E15,", true, true},
+        {"999999999999999 + 1 = ,", "=", "1E15,", true, false},
+        {"999999999999999 + 1 = ,", "MS", "1E15,", true, false},
+        {"999999999999999 + 1 = ,", "SQRT", "1E15,", true, false},
+        {"PASTE:1E4932 , BS 0", "+/-", "1E49320", false, false},
+    };
+    for (const Escape& row : rows) {
+        SCOPED_TRACE(std::string(row.keys) + " then " + row.failingKey);
+        Calculator c = fresh();
+        press(c, row.keys);
+        const CalcState before = c.state();
+        const std::string caption(c.caption());
+        const bool mrEnabled = c.mrEnabled();
+        try {
+            pressKey(c, row.failingKey);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.what(), "'" + local(row.text) + "' ist kein gültiger Fließkommawert");
+        }
+        const CalcState& after = c.state();
+        EXPECT_EQ(after.entry.text(), before.entry.text());
+        EXPECT_EQ(after.scratch, before.scratch);
+        EXPECT_EQ(after.operand1, before.operand1);
+        EXPECT_EQ(after.operand2, before.operand2);
+        EXPECT_EQ(after.memory, before.memory);
+        EXPECT_EQ(after.pendingop, before.pendingop);
+        EXPECT_EQ(after.newentry, row.newentry);
+        EXPECT_EQ(after.oppending, row.oppending);
+        EXPECT_EQ(c.caption(), caption);
+        EXPECT_EQ(c.mrEnabled(), mrEnabled);
+    }
+}
+
+TEST_P(CalculatorTest, RefusedOperatorRecordsNothing)
+{
+    press(calc, "5 +/- BS");
+    EXPECT_THROW(pressKey(calc, "+"), ConversionError);
+    EXPECT_EQ(calc.state().pendingop, '\0');
+    press(calc, "2 =");
+    EXPECT_EQ(calc.caption(), "2 ");
+}
+
+TEST(ErrorBoxText, EndsInAFullStopUnlessItHasOne)
+{
+    struct Case {
+        const char* message;
+        const char* text;
+    };
+    const Case rows[] = {
+        {"'-' ist kein gültiger Fließkommawert", "'-' ist kein gültiger Fließkommawert."},
+        {"done.", "done."},
+        {"", ""},
+        {"what!", "what!"},   // "!" lies below the full stop
+        {"12 ", "12 "},
+        {"x/", "x/."},
+    };
+    for (const Case& row : rows)
+        EXPECT_EQ(withFullStop(row.message), row.text) << row.message;
+}
+
+TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
+{
+    struct Case {
+        const char* keys;
+        bool enabled;
+        long double memory;
+    };
+    const Case rows[] = {
+        {"", false, 0},
+        {"M+", true, 0},                  // storing zero counts
+        {"5 MS", true, 5},
+        {"5 MS MC", false, 0},
+        {"5 MS MC 7 M+", true, 7},
+        {"5 MS 3 M+", true, 8},
+        {"5 MS MR", true, 5},
+        {"5 MS CL", true, 5},
+        {"5 MS CE", true, 5},
+        {"5 MS 1 / CE =", true, 5},
+        {"5 +/- BS M+", false, 0},        // a failed M+ stores nothing
+        {"5 MS 4 +/- BS M+", true, 5},
+        {"PASTE:1E4932 MS M+", true, 1e4932L},  // an overflowing sum keeps the memory
+    };
+    for (const Case& row : rows) {
+        Calculator c = fresh();
+        press(c, row.keys);
+        EXPECT_EQ(c.mrEnabled(), row.enabled) << row.keys;
+        EXPECT_EQ(c.state().memory, row.memory) << row.keys;
+    }
+}
+
+TEST_P(CalculatorTest, MemoryKeys)
+{
+    expectShows({
+        {"5 MS 3 M+ MR", "8 "},
+        {"5 MS 3 M+ MR 2", "2 "},         // MR gives a value, not a typed number
+        {"5 MS", "5 "},                   // MS and M+ do not redraw
+        {"5 MS 3 M+", "3 "},
+        {"5 MS 1 / CE = MR", "5 "},
+        {"5 MS 1 2", "12 "},
+        {"PASTE:1E4932 MS M+", "error "},
+        {"5 +/- BS M+", "error "},
+        // MC, MS and M+ zero the second operand that a repeated "=" uses; MR keeps it.
+        {"6 / 3 = MS =", "error "},
+        {"10 MS 6 / 3 = MR =", "3,33333333333333 "},
+        {"5 + 3 = MC =", "8 "},
+        {"5 + 3 = M+ =", "8 "},
+        {"4 MS 5 + 3 = MR =", "7 "},
+    });
+}
+
+TEST_P(CalculatorTest, Rounding)
+{
+    expectShows({
+        {"12,345 DISPLAY", "12,35 "},
+        {"12,345 DISPLAY DISPLAY", "12,4 "},
+        {"12,345 DISPLAY DISPLAY DISPLAY", "12 "},
+        {"12,345 DISPLAY DISPLAY DISPLAY DISPLAY", "12 "},
+        {"1,50 DISPLAY", "1,5 "},
+        {"9,96 DISPLAY", "10,0 "},
+        {"0,5 DISPLAY", "1 "},
+        {"2,5 DISPLAY", "3 "},
+        {"2,5 +/- DISPLAY", "-3 "},
+        {"0,4 +/- DISPLAY", "-0 "},       // the sign stays when no digit does
+        {"12 ROUND", "12,00 "},
+        {"12,345 ROUND", "12,35 "},
+        {"0,125 ROUND", "0,13 "},
+        {"1,005 ROUND", "1,01 "},         // on the decimal digits, not the binary value
+        {"7,005 +/- ROUND", "-7,01 "},
+        {"999999999999999999 ROUND", "999999999999999999,00 "},
+        {"12,345 DISPLAY 6", "12,356 "},  // a typed number stays open
+        {"2 + 3 = ROUND", "5,00 "},
+        {"2 + 3 = ROUND 7", "7 "},        // a result stays a result
+        {"10 + 2,345 ROUND", "2,35 "},
+        {"10 + 2,345 ROUND =", "12,35 "},
+        // An entry ending in the separator has no decimal to drop: the click drops
+        // the separator, and typing goes on behind it.
+        {"12, DISPLAY", "12 "},
+        {"12, DISPLAY 5", "125 "},
+        {"0, DISPLAY", "0 "},
+        {"12, ROUND", "12,00 "},
+        // Exponent forms are left alone, even when they are no number.
+        {"PASTE:1.5E20 DISPLAY", "1,5E20 "},
+        {"PASTE:1.5E20 ROUND", "1,5E20 "},
+        {"PASTE:1E-5 DISPLAY", "1E-5 "},
+        {"PASTE:1E-5 ROUND", "1E-5 "},
+        {"999999999999999 + 1 = , DISPLAY", "1E15, "},
+        {"999999999999999 + 1 = , ROUND", "1E15, "},
+    });
+}
+
+TEST_P(CalculatorTest, PasteReadsEitherSeparatorAndRefusesTheRest)
+{
+    struct Paste {
+        std::string_view clipboard;
+        const char* shows;
+    };
+    const Paste rows[] = {
+        {"1.5", "1,5 "},
+        {"1,5", "1,5 "},
+        {"1.234", "1,234 "},              // never a thousands separator
+        {"1.234,56", "error "},
+        {"  42 ", "42 "},
+        {"42\n", "error "},
+        {"007", "7 "},
+        {"1e3", "1000 "},
+        {"-0,50", "-0,5 "},
+        {"12,5 ", "12,5 "},               // what Copy put there
+        {"123456789012345678", "1,23456789012346E17 "},
+        {"1234567890123456789", "error "},
+        {"999999999999999999,00 ", "error "},
+        {"error ", "error "},
+        {"", "error "},
+        {"abc", "error "},
+        {"1E4933", "error "},
+        {"12\0abc"sv, "12 "},                                 // the text ends at NUL
+        {"7\0" "1234567890123456789012"sv, "7 "},             // before the length test
+    };
+    for (const Paste& row : rows) {
+        Calculator c = fresh();
+        press(c, "5 MS 9 +");
+        c.paste(row.clipboard);
+        EXPECT_EQ(c.caption(), local(row.shows)) << row.clipboard;
+        EXPECT_TRUE(c.state().newentry);
+        EXPECT_EQ(c.state().memory, 5);
+        if (c.caption() == "error ")
+            expectResetState(c.state());
+        else
+            EXPECT_EQ(c.state().pendingop, '+');
+    }
+
+    expectShows({
+        {"5 + PASTE:3 =", "8 "},
+        {"PASTE:3 4", "4 "},
+    });
+}
+
+TEST_P(CalculatorTest, PasteWithoutTextChangesNothing)
+{
+    press(calc, "5 MS 7 + 3");
+    const CalcState before = calc.state();
+    press(calc, "NOCLIP");
+    EXPECT_EQ(calc.caption(), "3 ");
+    EXPECT_EQ(calc.state().entry.text(), before.entry.text());
+    EXPECT_FALSE(calc.state().newentry);
+    EXPECT_TRUE(calc.state().oppending);
+    press(calc, "4 =");
+    EXPECT_EQ(calc.caption(), "41 ");
+}
+
+TEST_P(CalculatorTest, CopyTakesTheDisplayAndPastesBack)
+{
+    struct Copy {
+        const char* keys;
+        const char* copied;
+        const char* pastedBack;
+    };
+    const Copy rows[] = {
+        {"12,5", "12,5 ", "12,5 "},
+        {"0,50", "0,50 ", "0,5 "},
+        {"1 / CE =", "error ", "error "},
+        {"999999999999999999 ROUND", "999999999999999999,00 ", "error "},
+    };
+    for (const Copy& row : rows) {
+        Calculator c = fresh();
+        press(c, row.keys);
+        std::string copied(c.copytext());
+        EXPECT_EQ(copied, local(row.copied));
+        c.btnclearClick();
+        c.paste(copied);
+        EXPECT_EQ(c.caption(), local(row.pastedBack)) << row.keys;
+    }
+}
+
+TEST_P(CalculatorTest, KeyboardMap)
+{
+    struct Typed {
+        std::string_view keys;  // characters as typed
+        const char* shows;
+    };
+    const Typed rows[] = {
+        {"1,5", "1,5 "},
+        {"1.5", "15 "},           // the other separator is ignored
+        {"12+3=", "15 "},
+        {"12+3\r", "15 "},
+        {"2*3-1/5=", "1 "},
+        {"7+5\x1b", "0 "},
+        {"9@", "3 "},
+        {"200+5%", "10 "},
+        {"123\b", "12 "},
+        {"5+3=\b", "8 "},
+        {"1E5", "15 "},           // no exponents by keyboard
+        {"1e5", "15 "},
+        {"a1 b2#\x7f\t", "12 "},
+    };
+    for (const Typed& row : rows) {
+        Calculator c = fresh();
+        for (char key : local(row.keys))
+            c.keypress(key);
+        EXPECT_EQ(c.caption(), local(row.shows)) << local(row.keys);
+    }
+}
+
+TEST_P(CalculatorTest, EscapeKeepsTheMemoryAndDeleteKeepsTheOperation)
+{
+    press(calc, "4 MS");
+    for (char key : "7+5"sv)
+        calc.keypress(key);
+    calc.keydown(Calculator::vkDelete);
+    EXPECT_EQ(calc.caption(), "0 ");
+    for (char key : "3\r"sv)
+        calc.keypress(key);
+    EXPECT_EQ(calc.caption(), "10 ");
+
+    calc.keypress('\x1b');
+    expectResetState(calc.state());
+    EXPECT_EQ(calc.state().memory, 4);
+    EXPECT_TRUE(calc.mrEnabled());
+}
+
+TEST_P(CalculatorTest, OnlyDeleteActsOnKeyDown)
+{
+    for (int key : {8, 13, 27, 32, 45, 110, 190, 0x12E}) {
+        Calculator c = fresh();
+        press(c, "5 +");
+        c.keydown(key);
+        EXPECT_EQ(c.caption(), "5 ") << key;
+        EXPECT_TRUE(c.state().oppending) << key;
+    }
+}
+
+TEST_P(CalculatorTest, SeparatorIsReadAtEachUse)
+{
+    press(calc, "1 / 3");
+    separator = separator == ',' ? '.' : ',';
+    press(calc, "=");
+    EXPECT_EQ(calc.caption(), std::string("0") + separator + "333333333333333 ");
+}
+
+// Random keys, pastes and conversions: after every step the state keeps its
+// invariants, and only a conversion error escapes, leaving all but the two flags.
+enum class Locale { comma, point, changing };
+
+class RandomKeys : public testing::TestWithParam<Locale> {};
+
+INSTANTIATE_TEST_SUITE_P(Locales, RandomKeys,
+                         testing::Values(Locale::comma, Locale::point, Locale::changing),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Locale::comma: return "comma";
+                             case Locale::point: return "point";
+                             default: return "changing";
+                             }
+                         });
+
+// A number, or what editing can leave behind: a lone "-", or anything typed behind
+// an exponent form (a separator, or digits that push the exponent out of range).
+bool isNumberOrEditingLeftover(std::string_view entry, char separator)
+{
+    if (entry == "-" || entry.find_first_of("Ee") != std::string_view::npos)
+        return true;
+    try {
+        texttonum(entry, separator);
+        return true;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+TEST_P(RandomKeys, KeepTheInvariants)
+{
+    const Locale locale = GetParam();
+    char separator = locale == Locale::point ? '.' : ',';
+    std::mt19937_64 random(static_cast<unsigned>(locale) + 1);
+    Calculator calc([&separator] { return separator; });
+    calc.create();
+    CurrencyTable table(separator);
+    table.append("CHF", localized("2,5", separator));
+    table.append("BIG", "1E4000");
+    table.append("TNY", "1E-4000");
+
+    auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+    const std::string_view pasteAlphabet = "0123456789,.eE+- \n\0"sv;
+    const char* extremes[] = {"1E4932", "1,1E4932", "-1E4932", "1E-4000", "1E-4950", "3", "-,"};
+
+    for (int step = 0; step < 100'000; ++step) {
+        if (locale == Locale::changing && random() % 500 == 0)
+            separator = separator == ',' ? '.' : ',';
+        const CalcState before = calc.state();
+        const std::string caption(calc.caption());
+        const bool mrEnabled = calc.mrEnabled();
+        std::string expectedQuote(before.entry.text());
+        std::string key;
+
+        try {
+            switch (random() % 40) {
+            case 12: key = ","; calc.btncommaClick(); break;
+            case 13: key = "+/-"; calc.vorzeichenclick(); break;
+            case 14: key = "BS"; calc.backspaceClick(); break;
+            case 15: case 16: case 17: case 18:
+                key = pick("+-*/");
+                calc.setoperator(key[0]);
+                break;
+            case 19: case 20: key = "="; calc.btnenter(); break;
+            case 21: key = "SQRT"; calc.btnsquarerootClick(); break;
+            case 22: key = "%"; calc.btnprozentClick(); break;
+            case 23: key = "MC"; calc.btnmcClick(); break;
+            case 24: key = "MR"; calc.btnmrClick(); break;
+            case 25: key = "MS"; calc.btnmsClick(); break;
+            case 26: key = "M+"; calc.btnmplusClick(); break;
+            case 27: key = "DISPLAY"; calc.display1Click(); break;
+            case 28: key = "ROUND"; calc.roundClick(); break;
+            case 29: key = "CL"; calc.btnclearClick(); break;
+            case 30: key = "CE"; calc.btnceClick(); break;
+            case 31: {
+                std::string text(random() % (random() % 4 == 0 ? 30 : 8), ' ');
+                for (char& c : text)
+                    c = pick(pasteAlphabet);
+                key = "PASTE:" + text;
+                calc.paste(text);
+                break;
+            }
+            case 32: key = "NOCLIP"; calc.paste(std::nullopt); break;
+            case 33: key = "PASTE:"; key += extremes[random() % std::size(extremes)];
+                calc.paste(localized(key.substr(6), separator));
+                break;
+            case 34: {
+                char typed = static_cast<char>(random() % 128);
+                key = "keypress " + std::to_string(typed);
+                calc.keypress(typed);
+                break;
+            }
+            case 35: {
+                int code = static_cast<int>(random() % 64);
+                key = "keydown " + std::to_string(code);
+                calc.keydown(code);
+                break;
+            }
+            case 36: case 37: {
+                auto slot = random() % 2 ? CurrencyTable::currency1 : CurrencyTable::currency2;
+                std::size_t row = random() % table.size();
+                key = "select " + table.symbol(row);
+                expectedQuote = table.ratelist()[row];
+                const long double rate = table.rate(slot);
+                table.setSymbol(slot, table.symbol(row));
+                try {
+                    table.readRate(slot, row, separator);
+                } catch (const ConversionError&) {
+                    EXPECT_EQ(table.cur(slot), table.symbol(row));
+                    EXPECT_EQ(table.rate(slot), rate);
+                    throw;
+                }
+                break;
+            }
+            case 38: key = "DMEURO"; table.dmeuroClick(calc); break;
+            case 39: key = "EURODM"; table.eurodmClick(calc); break;
+            default: key = pick("0123456789"); calc.adddigit(key[0]); break;
+            }
+        } catch (const ConversionError& e) {
+            SCOPED_TRACE("escaped at step " + std::to_string(step) + ", key " + key);
+            EXPECT_EQ(e.what(), conversionMessage(expectedQuote));
+            const CalcState& after = calc.state();
+            EXPECT_EQ(after.entry.text(), before.entry.text());
+            EXPECT_EQ(after.operand1, before.operand1);
+            EXPECT_EQ(after.operand2, before.operand2);
+            EXPECT_EQ(after.memory, before.memory);
+            EXPECT_EQ(after.pendingop, before.pendingop);
+            EXPECT_EQ(calc.caption(), caption);
+            EXPECT_EQ(calc.mrEnabled(), mrEnabled);
+            EXPECT_TRUE(after.newentry || !before.newentry);
+            EXPECT_TRUE(after.oppending || !before.oppending);
+        }
+
+        const CalcState& s = calc.state();
+        std::string_view entry = s.entry.text();
+        ASSERT_GE(entry.size(), 1u) << "step " << step << ", key " << key;
+        ASSERT_LE(entry.size(), Entry::capacity) << "step " << step << ", key " << key;
+        ASSERT_TRUE(s.pendingop == '\0' || s.pendingop == '+' || s.pendingop == '-' ||
+                    s.pendingop == '*' || s.pendingop == '/')
+            << "step " << step << ", key " << key;
+        ASSERT_TRUE(calc.caption() == std::string(entry) + ' ' || calc.caption() == "error ")
+            << "step " << step << ", key " << key << ": " << calc.caption() << "/" << entry;
+        if (locale != Locale::changing) {
+            ASSERT_TRUE(isNumberOrEditingLeftover(entry, separator))
+                << "step " << step << ", key " << key << ": " << entry;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "calc/calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pelkin::test {
+
+// Rows are written for the "," locale; under "." the two characters trade places,
+// so "1.5" stays "the other separator" in both runs.
+inline std::string localized(std::string_view text, char separator)
+{
+    std::string out(text);
+    if (separator == '.')
+        for (char& c : out)
+            c = c == ',' ? '.' : c == '.' ? ',' : c;
+    return out;
+}
+
+// One button of the window. A run of digits and "," types them one button at a
+// time ("," is the separator button whatever the locale); the other names are the
+// remaining buttons, and PASTE:<text> pastes <text>, NOCLIP a clipboard without text.
+inline void pressKey(Calculator& calc, std::string_view key)
+{
+    using Click = void (Calculator::*)();
+    static constexpr std::pair<std::string_view, Click> named[] = {
+        {"CE", &Calculator::btnceClick},       {"CL", &Calculator::btnclearClick},
+        {"+/-", &Calculator::vorzeichenclick}, {"BS", &Calculator::backspaceClick},
+        {"=", &Calculator::btnenter},          {"SQRT", &Calculator::btnsquarerootClick},
+        {"%", &Calculator::btnprozentClick},   {"MC", &Calculator::btnmcClick},
+        {"MR", &Calculator::btnmrClick},       {"MS", &Calculator::btnmsClick},
+        {"M+", &Calculator::btnmplusClick},    {"ROUND", &Calculator::roundClick},
+        {"DISPLAY", &Calculator::display1Click},
+    };
+    for (const auto& [name, click] : named)
+        if (key == name)
+            return (calc.*click)();
+    if (key.starts_with("PASTE:"))
+        return calc.paste(key.substr(6));
+    if (key == "NOCLIP")
+        return calc.paste(std::nullopt);
+    if (key == "+" || key == "-" || key == "*" || key == "/")
+        return calc.setoperator(key[0]);
+    for (char c : key) {
+        if (c >= '0' && c <= '9')
+            calc.adddigit(c);
+        else if (c == ',')
+            calc.btncommaClick();
+        else
+            ADD_FAILURE() << "no key named \"" << key << "\"";
+    }
+}
+
+// Presses blank-separated keys and calls `after` with each key once it is done.
+template <class After>
+void pressEach(Calculator& calc, std::string_view keys, After after)
+{
+    while (!keys.empty()) {
+        std::size_t blank = keys.find(' ');
+        std::string_view key = keys.substr(0, blank);
+        keys = blank == std::string_view::npos ? std::string_view() : keys.substr(blank + 1);
+        if (key.empty())
+            continue;
+        pressKey(calc, key);
+        after(key);
+    }
+}
+
+inline void press(Calculator& calc, std::string_view keys)
+{
+    pressEach(calc, keys, [](std::string_view) {});
+}
+
+// The display after every key, joined by "|".
+inline std::string trace(Calculator& calc, std::string_view keys)
+{
+    std::string out;
+    pressEach(calc, keys, [&](std::string_view) {
+        if (!out.empty())
+            out += '|';
+        out += calc.caption();
+    });
+    return out;
+}
+
+} // namespace pelkin::test
