@@ -1,2 +1,285 @@
 #include "currency/currencytable.h"
+
+#include "calc/calculator.h"
+#include "calc/errors.h"
+#include "calc/numtext.h"
+#include "keydriver.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <random>
+#include <string>
+
+using namespace pelkin;
+using namespace pelkin::test;
+
+namespace {
+
+class CurrencyTest : public testing::TestWithParam<char> {
+protected:
+    CurrencyTest()
+    {
+        calc.create();
+        table.append("CHF", local("2,5"));
+    }
+
+    std::string local(std::string_view text) const { return localized(text, separator); }
+    char otherSeparator() const { return separator == ',' ? '.' : ','; }
+
+    std::size_t row(std::string_view symbol) const
+    {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table.symbol(i) == symbol)
+                return i;
+        ADD_FAILURE() << "no row " << symbol;
+        return 0;
+    }
+
+    // What the menu click does: the symbol first, then the rate.
+    void select(CurrencyTable::Slot slot, std::string_view symbol)
+    {
+        std::size_t r = row(symbol);
+        table.setSymbol(slot, table.symbol(r));
+        table.readRate(slot, r, separator);
+    }
+
+    char separator = GetParam();
+    Calculator calc{[this] { return separator; }};
+    CurrencyTable table{separator};
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, CurrencyTest, testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
+
+TEST_P(CurrencyTest, BuiltinRatesAreTheOfficialFiguresAndReadBackExactly)
+{
+    struct Rate {
+        const char* symbol;
+        const char* text;
+    };
+    const Rate rows[] = {
+        {"ATS", "13,7603"}, {"BEF", "40,3399"}, {"DEM", "1,95583"}, {"ESP", "166,386"},
+        {"EUR", "1"},       {"FIM", "5,94573"}, {"FRF", "6,55957"}, {"IEP", "0,787564"},
+        {"ITL", "1936,27"}, {"LUF", "40,3399"}, {"NLG", "2,20371"}, {"PTE", "200,482"},
+    };
+    ASSERT_EQ(table.size(), std::size(rows) + 1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].symbol);
+        EXPECT_EQ(table.symbol(i), rows[i].symbol);
+        EXPECT_EQ(table.ratelist()[i], local(rows[i].text));
+        const long double constant = builtinCurrencies[i].ratePerEuro;
+        EXPECT_EQ(texttonum(table.ratelist()[i], separator), constant);
+        // The constant is the nearest extended value to the official figure.
+        EXPECT_EQ(constant, std::strtold(localized(rows[i].text, '.').c_str(), nullptr));
+    }
+}
+
+TEST_P(CurrencyTest, StartsWithDemAndEur)
+{
+    EXPECT_EQ(table.cur(CurrencyTable::currency1), "DEM");
+    EXPECT_EQ(table.cur(CurrencyTable::currency2), "EUR");
+    EXPECT_EQ(table.rate(CurrencyTable::currency1), 1.95583L);
+    EXPECT_EQ(table.rate(CurrencyTable::currency2), 1.0L);
+    EXPECT_EQ(table.dmeuroCaption(), "DEM => EUR");
+    EXPECT_EQ(table.eurodmCaption(), "EUR => DEM");
+}
+
+TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
+{
+    struct Choice {
+        const char* cur1;
+        const char* cur2;
+        const char* dmeuro;
+        const char* eurodm;
+    };
+    const Choice rows[] = {
+        {"ITL", "DEM", "ITL => DEM", "DEM => ITL"},
+        {"EUR", "EUR", "EUR => EUR", "EUR => EUR"},
+        {"CHF", "PTE", "CHF => PTE", "PTE => CHF"},
+        {"DEM", "EUR", "DEM => EUR", "EUR => DEM"},  // the checked items again
+    };
+    for (const Choice& choice : rows) {
+        select(CurrencyTable::currency1, choice.cur1);
+        select(CurrencyTable::currency2, choice.cur2);
+        EXPECT_EQ(table.dmeuroCaption(), choice.dmeuro);
+        EXPECT_EQ(table.eurodmCaption(), choice.eurodm);
+        EXPECT_EQ(table.rate(CurrencyTable::currency1),
+                  texttonum(table.ratelist()[row(choice.cur1)], separator));
+        EXPECT_EQ(table.rate(CurrencyTable::currency2),
+                  texttonum(table.ratelist()[row(choice.cur2)], separator));
+    }
+    EXPECT_EQ(table.rate(CurrencyTable::currency1), builtinCurrencies[demRow].ratePerEuro);
+}
+
+TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheCaption)
+{
+    table.setSymbol(CurrencyTable::currency1, "ABCD");
+    table.setSymbol(CurrencyTable::currency2, "AB");
+    EXPECT_EQ(table.dmeuroCaption(), "ABC => AB");
+    EXPECT_EQ(table.eurodmCaption(), "AB => ABC");
+}
+
+TEST_P(CurrencyTest, SelectionLeavesTheCalculatorAlone)
+{
+    press(calc, "5 MS 7 + 3");
+    select(CurrencyTable::currency1, "ITL");
+    EXPECT_EQ(calc.caption(), "3 ");
+    press(calc, "=");
+    EXPECT_EQ(calc.caption(), "10 ");
+    EXPECT_EQ(calc.state().memory, 5);
+}
+
+// After a change of the locale's separator the stored rate texts no longer read:
+// the symbol and the captions have already changed, the rate has not.
+TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
+{
+    const long double rate1 = table.rate(CurrencyTable::currency1);
+    separator = otherSeparator();
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const std::string& text = table.ratelist()[r];
+        SCOPED_TRACE(table.symbol(r));
+        table.setSymbol(CurrencyTable::currency1, table.symbol(r));
+        if (text == "1") {
+            EXPECT_NO_THROW(table.readRate(CurrencyTable::currency1, r, separator));
+            EXPECT_EQ(table.rate(CurrencyTable::currency1), 1);
+            table.readRate(CurrencyTable::currency1, demRow, GetParam());
+            continue;
+        }
+        try {
+            table.readRate(CurrencyTable::currency1, r, separator);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.what(), conversionMessage(text));
+        }
+        EXPECT_EQ(table.cur(CurrencyTable::currency1), table.symbol(r));
+        EXPECT_EQ(table.dmeuroCaption(), table.symbol(r) + " => EUR");
+        EXPECT_EQ(table.rate(CurrencyTable::currency1), rate1);
+    }
+}
+
+TEST_P(CurrencyTest, ConversionToTheLastDigit)
+{
+    enum Direction { dmeuro, eurodm };
+    struct Conversion {
+        const char* cur1;
+        const char* cur2;
+        const char* keys;
+        Direction direction;
+        const char* shows;
+    };
+    const Conversion rows[] = {
+        {"DEM", "EUR", "100", dmeuro, "51,1291881196218 "},
+        {"DEM", "EUR", "100", eurodm, "195,583 "},
+        {"ITL", "DEM", "1000", dmeuro, "1,01010189694619 "},
+        {"DEM", "ITL", "1000", eurodm, "1,01010189694619 "},
+        {"DEM", "DEM", "1,50", dmeuro, "1,5 "},
+        {"IEP", "IEP", "1,50", eurodm, "1,5 "},
+        {"BEF", "LUF", "123456789012345", dmeuro, "123456789012345 "},
+        {"LUF", "BEF", "0,000123456789012", eurodm, "0,000123456789012 "},
+        {"CHF", "EUR", "10", dmeuro, "4 "},
+        {"EUR", "CHF", "10", dmeuro, "25 "},
+        {"DEM", "EUR", "5 +/- BS", dmeuro, "error "},
+        {"DEM", "EUR", "PASTE:1E4932", eurodm, "error "},  // overflow
+    };
+    for (const Conversion& c : rows) {
+        SCOPED_TRACE(std::string(c.keys) + " " + c.cur1 + " => " + c.cur2);
+        Calculator calculator([this] { return separator; });
+        calculator.create();
+        select(CurrencyTable::currency1, c.cur1);
+        select(CurrencyTable::currency2, c.cur2);
+        press(calculator, c.keys);
+        if (c.direction == dmeuro)
+            table.dmeuroClick(calculator);
+        else
+            table.eurodmClick(calculator);
+        EXPECT_EQ(calculator.caption(), local(c.shows));
+        EXPECT_TRUE(calculator.state().newentry);
+    }
+}
+
+TEST_P(CurrencyTest, ConversionKeepsThePendingOperationAndTheMemory)
+{
+    press(calc, "4 MS 5 + 100");
+    table.dmeuroClick(calc);
+    press(calc, "=");
+    EXPECT_EQ(calc.caption(), local("56,1291881196218 "));
+    EXPECT_EQ(calc.state().memory, 4);
+
+    press(calc, "100");
+    table.eurodmClick(calc);
+    press(calc, "7");
+    EXPECT_EQ(calc.caption(), "7 ");  // the next digit starts a new number
+}
+
+TEST_P(CurrencyTest, FailedConversionResetsTheCalculatorButNotTheSelection)
+{
+    select(CurrencyTable::currency1, "ITL");
+    press(calc, "4 MS 7 + 5 +/- BS");
+    table.dmeuroClick(calc);
+    EXPECT_EQ(calc.caption(), "error ");
+    EXPECT_EQ(calc.state().entry.text(), "0");
+    EXPECT_EQ(calc.state().pendingop, '\0');
+    EXPECT_EQ(calc.state().memory, 4);
+    EXPECT_EQ(table.cur(CurrencyTable::currency1), "ITL");
+    EXPECT_EQ(table.rate(CurrencyTable::currency1), 1936.27L);
+}
+
+// With one rate on both sides a value of up to 15 significant digits comes back
+// as numtotext writes it, for every row.
+TEST_P(CurrencyTest, SameRateBothWaysGivesTheValueBack)
+{
+    std::mt19937_64 random(11);
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        select(CurrencyTable::currency1, table.symbol(r));
+        select(CurrencyTable::currency2, table.symbol(r));
+        for (int i = 0; i < 500; ++i) {
+            // Short and long digit strings, plain and in exponent form.
+            long double mantissa = static_cast<long double>(random() % 1'000'000'000'000'000);
+            long double value = std::ldexp(mantissa, static_cast<int>(random() % 120) - 90) /
+                                std::pow(10.0L, random() % 15);
+            std::string text = numtotext(value, separator);
+            if (text.size() > 18)
+                continue;
+            calc.paste(text);
+            i % 2 ? table.dmeuroClick(calc) : table.eurodmClick(calc);
+            ASSERT_EQ(calc.caption(), text + ' ') << table.symbol(r);
+        }
+    }
+}
+
+TEST_P(CurrencyTest, NewCurrencyVerdicts)
+{
+    struct Input {
+        const char* rate;
+        const char* symbol;
+        NewCurrencyVerdict verdict;
+    };
+    using enum NewCurrencyVerdict;
+    const Input rows[] = {
+        {"", "CHF", badRate},
+        {"0", "CHF", badRate},
+        {",", "CHF", badRate},
+        {"0,000", "CHF", badRate},
+        {"Error", "CHF", badRate},
+        {"-5", "CHF", badRate},
+        {"1.5", "CHF", badRate},        // the other separator
+        {"1E-5000", "CHF", badRate},
+        {"0", "   ", badRate},          // the rate is judged first
+        {"2,5", "CHF", added},
+        {"1E2", "XYZ", added},
+        {",5", "CHF", added},
+        {"2,5", "AB ", added},
+        {"1E-4940", "CHF", added},      // a denormal is still above zero
+        {"2,5", "   ", noSymbol},
+        {"2,5", "?  ", noSymbol},       // the prompt's own "?" is no symbol
+        {"2,5", "", noSymbol},
+    };
+    for (const Input& row : rows)
+        EXPECT_EQ(checkNewCurrency(local(row.rate), row.symbol, separator), row.verdict)
+            << row.rate << " / \"" << row.symbol << "\"";
+}
+
+} // namespace
