@@ -1,2 +1,182 @@
+#include "calc/calculator.h"
 #include "calc/numtext.h"
+#include "currency/currencytable.h"
+
 #include <benchmark/benchmark.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace pelkin;
+
+// What the engine meets in use: everyday results, long fractions, both exponent
+// forms up to a few hundred, denormals, both signs.
+const std::vector<long double> everydayValues = {
+    0.0L, -0.0L, 15.0L, -2.5L, 1.0L / 3, 2.0L / 3, std::sqrt(2.0L), 0.1L + 0.2L, 0.0001L,
+    1e-5L, -2.5e-7L, 999999999999999.0L, 1e15L, 1234567890123456.0L, 1.5e300L,
+    100.0L / 1.95583L, 1.95583L, 1936.27L, 12.345L, -7.005L, LDBL_MIN / 4, -123456.789L,
+    9999999999999995.0L, -1.23456789012346e-100L, 0.125L, 123456789.0L * 987654321.0L,
+    999999999999999999.0L, 1000.0L * 1.95583L / 1936.27L, 42.0L,
+};
+// Exponents in the thousands: the exact decimal expansion gets long.
+const std::vector<long double> rangeEndValues = {
+    1e4608L, LDBL_MAX, LDBL_MIN, -1.23456789012346e-4000L, 1e1152L, 1e-1000L,
+};
+
+// Values that the rounding keys see, with the counts of decimals they ask for.
+struct Fixed {
+    long double value;
+    int decimals;
+};
+const std::vector<Fixed> fixedValues = {
+    {1234.567L, 2}, {1.25L, 1},     {1.005L, 2},   {2.675L, 2},  {-0.005L, 2},
+    {-0.0001L, 2},  {7.0L, 0},      {12.345L, 1},  {9.96L, 1},   {0.5L, 0},
+    {-2.5L, 0},     {0.125L, 2},    {1e18L, 2},    {1.5e20L, 0}, {999999999999999999.0L, 2},
+    {0.0L, 2},      {1.0L / 3, 16}, {100.0L / 1.95583L, 13},
+};
+
+const std::vector<std::string> everydayTexts = {
+    "12",           "0,333333333333333", "1,21932631112635E17", "-2,5E-7",
+    "999999999999999999,00", " 12 ",     "1,5E300",             "0,0001",
+    "51,1291881196218", "-1,23456789012346E-10", "1,4142135623731", "007",
+    ",5",           "-1,23456789012346E-100", "123456789012345678", "13,7603",
+};
+const std::vector<std::string> rangeEndTexts = {
+    "1E4932", "1E-4950", "1,18973149535723E4932", "-1,23456789012346E-4000", "1E1152",
+};
+
+void numtotextGeneral(benchmark::State& state, const std::vector<long double>& values)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(numtotext(values[i], ','));
+        i = i + 1 == values.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK_CAPTURE(numtotextGeneral, everyday, everydayValues);
+BENCHMARK_CAPTURE(numtotextGeneral, rangeEnds, rangeEndValues);
+
+void numtofixedDecimals(benchmark::State& state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(numtofixed(fixedValues[i].value, fixedValues[i].decimals, ','));
+        i = i + 1 == fixedValues.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(numtofixedDecimals);
+
+void texttonumParse(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(texttonum(texts[i], ','));
+        i = i + 1 == texts.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK_CAPTURE(texttonumParse, everyday, everydayTexts);
+BENCHMARK_CAPTURE(texttonumParse, rangeEnds, rangeEndTexts);
+
+// One button press of the replay; digits and the separator are one press each.
+struct Press {
+    enum Kind {
+        digit, comma, sign, backspace, op, equals, root, percent, mc, mr, ms, mplus,
+        display, round, clear, clearEntry, paste, toEuro, fromEuro,
+    } kind;
+    char c;
+    std::string text;
+};
+
+// A long session: sums, chains, repeated "=", percent, roots, memory, rounding,
+// paste and conversions, with corrections on the way.
+constexpr std::string_view session =
+    "1234,56 + 789 = * 2 = = 1 / 3 = MS 100 DMEURO 12,345 DISPLAY DISPLAY ROUND "
+    "+/- SQRT 9 + 16 SQRT = 200 + 5 % = CE 7 - 0,9 = M+ MR 123456789 * 987654321 = "
+    "BS 0,05 BS BS 5 + PASTE:3 = 1000 EURODM 999999999999999 + 1 = , BS CL "
+    "0,1 + 0,2 = 10 / 4 = 2 / 3 = 55 +/- * 1,5 = 12345678 BS BS 9 MS MC 42 M+ "
+    "1,005 ROUND 2 + 3 * 4 = 7 * 3 % 88 DMEURO EURODM 5 * = = 6 / 3 = MR = "
+    "PASTE:1.234 + PASTE:-0,50 = 0,125 ROUND 9,96 DISPLAY 31415926 / 1000000 = SQRT CL";
+
+std::vector<Press> parseSession()
+{
+    std::vector<Press> presses;
+    std::string_view rest = session;
+    while (!rest.empty()) {
+        std::size_t blank = rest.find(' ');
+        std::string_view key = rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        struct Named {
+            std::string_view name;
+            Press::Kind kind;
+        };
+        static constexpr Named named[] = {
+            {"+/-", Press::sign},   {"BS", Press::backspace}, {"=", Press::equals},
+            {"SQRT", Press::root},  {"%", Press::percent},    {"MC", Press::mc},
+            {"MR", Press::mr},      {"MS", Press::ms},        {"M+", Press::mplus},
+            {"DISPLAY", Press::display}, {"ROUND", Press::round}, {"CL", Press::clear},
+            {"CE", Press::clearEntry},   {"DMEURO", Press::toEuro}, {"EURODM", Press::fromEuro},
+        };
+        bool found = false;
+        for (const Named& n : named)
+            if (key == n.name) {
+                presses.push_back({n.kind, 0, {}});
+                found = true;
+            }
+        if (found)
+            continue;
+        if (key.starts_with("PASTE:"))
+            presses.push_back({Press::paste, 0, std::string(key.substr(6))});
+        else if (key.size() == 1 && std::string_view("+-*/").find(key[0]) != std::string_view::npos)
+            presses.push_back({Press::op, key[0], {}});
+        else
+            for (char c : key)
+                presses.push_back({c == ',' ? Press::comma : Press::digit, c, {}});
+    }
+    return presses;
+}
+
+void keyReplay(benchmark::State& state)
+{
+    const std::vector<Press> presses = parseSession();
+    Calculator calc([] { return ','; });
+    CurrencyTable table(',');
+    for (auto _ : state) {
+        calc.create();
+        for (const Press& p : presses) {
+            switch (p.kind) {
+            case Press::digit: calc.adddigit(p.c); break;
+            case Press::comma: calc.btncommaClick(); break;
+            case Press::sign: calc.vorzeichenclick(); break;
+            case Press::backspace: calc.backspaceClick(); break;
+            case Press::op: calc.setoperator(p.c); break;
+            case Press::equals: calc.btnenter(); break;
+            case Press::root: calc.btnsquarerootClick(); break;
+            case Press::percent: calc.btnprozentClick(); break;
+            case Press::mc: calc.btnmcClick(); break;
+            case Press::mr: calc.btnmrClick(); break;
+            case Press::ms: calc.btnmsClick(); break;
+            case Press::mplus: calc.btnmplusClick(); break;
+            case Press::display: calc.display1Click(); break;
+            case Press::round: calc.roundClick(); break;
+            case Press::clear: calc.btnclearClick(); break;
+            case Press::clearEntry: calc.btnceClick(); break;
+            case Press::paste: calc.paste(p.text); break;
+            case Press::toEuro: table.dmeuroClick(calc); break;
+            case Press::fromEuro: table.eurodmClick(calc); break;
+            }
+        }
+        benchmark::DoNotOptimize(calc.caption().data());
+    }
+    state.counters["keys"] = static_cast<double>(presses.size());
+    state.counters["per_key"] = benchmark::Counter(
+        static_cast<double>(presses.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(keyReplay);
+
+} // namespace
