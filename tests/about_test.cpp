@@ -1,0 +1,99 @@
+#include "tests/guifixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace pelkin::test {
+namespace {
+
+class AboutBox : public GuiTest {
+protected:
+    template <class T = QWidget> T* part(const char* name)
+    {
+        T* object = about->findChild<T*>(QString::fromLatin1(name));
+        if (!object)
+            ADD_FAILURE() << "no " << name << " in the about box";
+        return object;
+    }
+
+    // Opens the box from the menu and hands it to `act`, which must close it.
+    void openAndThen(std::function<void()> act)
+    {
+        modals.expect([act = std::move(act)](QWidget*) { act(); });
+        trigger("About1");
+    }
+};
+
+TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
+{
+    EXPECT_EQ(about->windowTitle(), "About Pelkin Version 1.2");
+    EXPECT_EQ(about->size(), QSize(267, 377));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(part<QLabel>("prognameversion")->text(), "Calculator with currency conversion");
+    EXPECT_EQ(part<QLabel>("L2")->text(), "Use at your own risk, no liability");
+    for (const char* contact : {"L4", "L5", "l6", "l7"})
+        EXPECT_TRUE(part<QLabel>(contact)->text().contains(QLatin1String("example."))) << contact;
+    EXPECT_EQ(part<QLabel>("company")->pixmap().size(), QSize(192, 64));
+    // Every label shows its whole text on one line, inside the panel.
+    const QRect panel = part("Panel1")->rect();
+    for (QLabel* label : part("Panel1")->findChildren<QLabel*>()) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+        EXPECT_TRUE(panel.contains(label->geometry())) << label->objectName().toStdString();
+    }
+}
+
+struct Closing {
+    const char* name;
+    std::function<void(Tfabout&)> act;
+};
+
+class AboutClosing : public AboutBox, public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(AboutClosing, EndsTheModalDisplay)
+{
+    openAndThen([this] { GetParam().act(*about); });
+    EXPECT_FALSE(about->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AboutClosing, ::testing::Values(
+    Closing{"OkButton", [](Tfabout& box) {
+        QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("Okbtn")), Qt::LeftButton);
+    }},
+    Closing{"Enter", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); }},
+    Closing{"Space", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Space); }},
+    Closing{"CloseBox", [](Tfabout& box) { box.close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AboutBox, EscapeDoesNotCloseIt)
+{
+    bool openAfterEscape = false;
+    openAndThen([&] {
+        QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
+        openAfterEscape = about->isVisible();
+        about->close();
+    });
+    EXPECT_TRUE(openAfterEscape);
+}
+
+TEST_F(AboutBox, ReopensWithTheSameTextsWhereItWasClosed)
+{
+    QPoint closedAt;
+    openAndThen([&] {
+        about->move(about->pos() + QPoint(17, 23));
+        closedAt = about->pos();
+        about->close();
+    });
+    QPoint reopenedAt;
+    openAndThen([&] {
+        reopenedAt = about->pos();
+        about->close();
+    });
+    EXPECT_EQ(reopenedAt, closedAt);
+    EXPECT_EQ(part<QLabel>("prognameversion")->text(), "Calculator with currency conversion");
+}
+
+} // namespace
+} // namespace pelkin::test

@@ -1,0 +1,74 @@
+#include "tests/guifixture.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+namespace pelkin::test {
+namespace {
+
+QStringList checkedItems(QMenu* menu)
+{
+    QStringList names;
+    for (QAction* item : menu->actions())
+        if (item->isChecked())
+            names << item->text();
+    return names;
+}
+
+TEST_F(GuiTest, SelectionRelabelsTheButtonsAndConverts)
+{
+    trigger("ITL1");
+    trigger("DEM2");
+    EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "ITL => DEM");
+    EXPECT_EQ(find<QPushButton>("eurodm")->text(), "DEM => ITL");
+    EXPECT_EQ(find<QPushButton>("dmeuro")->accessibleName(), "Convert ITL to DEM");
+    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"ITL"});
+    EXPECT_EQ(checkedItems(find<QMenu>("currency2")), QStringList{"DEM"});
+    click("SpeedButton1 SpeedButton0 SpeedButton0 SpeedButton0 dmeuro");
+    EXPECT_EQ(display(), "1,01010189694619 ");
+}
+
+TEST_F(GuiTest, SelectionLeavesTheCalculationAlone)
+{
+    click("SpeedButton5 btnplus");
+    trigger("FRF1");
+    trigger("FRF1");
+    EXPECT_EQ(display(), "5 ");
+    click("SpeedButton3 btnequals");
+    EXPECT_EQ(display(), "8 ");
+    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"FRF"});
+}
+
+TEST_F(GuiTest, UnreadableRateShowsErrorAfterRelabellingAndKeepsTheMark)
+{
+    // The rate texts keep the separator of start-up; the locale changed since.
+    separator = '.';
+    trigger("ITL1");
+    EXPECT_EQ(takeErrorBoxes(), QStringList{QString::fromUtf8("'1936,27' ist kein gültiger Fließkommawert.")});
+    EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "ITL => EUR");
+    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"DEM"});
+    click("SpeedButton1 SpeedButton0 SpeedButton0 dmeuro");
+    EXPECT_EQ(display(), "51.1291881196218 ");
+}
+
+TEST_F(GuiTest, AddedCurrencyJoinsBothMenusAndLeavesWithItsOwner)
+{
+    auto owner = std::make_unique<QObject>();
+    window->appendCurrencyRow(QStringLiteral("XAU"), QStringLiteral("0,5"), owner.get());
+    QMenu* menu1 = find<QMenu>("currency1");
+    QMenu* menu2 = find<QMenu>("currency2");
+    ASSERT_EQ(menu1->actions().size(), 13);
+    ASSERT_EQ(menu2->actions().size(), 13);
+    EXPECT_EQ(menu2->actions().last()->text(), "XAU");
+    menu1->actions().last()->trigger();
+    EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "XAU => EUR");
+    EXPECT_EQ(checkedItems(menu1), QStringList{"XAU"});
+    click("SpeedButton1 dmeuro");
+    EXPECT_EQ(display(), "2 ");
+    owner.reset();
+    EXPECT_EQ(menu1->actions().size(), 12);
+    EXPECT_EQ(menu2->actions().size(), 12);
+}
+
+} // namespace
+} // namespace pelkin::test

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "about/tfabout.h"
+#include "app/tfpelkin.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace pelkin::test {
+
+// Fails the test instead of hanging when a modal window opens that the test did
+// not announce; an announced one is handed to the test's action.
+class ModalWatchdog {
+public:
+    ModalWatchdog();
+    void expect(std::function<void(QWidget*)> action);
+    bool pending() const { return static_cast<bool>(action_); }
+
+private:
+    void check();
+    QTimer timer_;
+    std::function<void(QWidget*)> action_;
+};
+
+// A fresh main window and about box per test, shown and active, with the error
+// box observed instead of shown. The separator is the window's source and may
+// change during a test, as the user's locale can.
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void openWindow(char separator);
+
+    template <class T = QWidget> T* find(const char* name) const
+    {
+        T* object = window->findChild<T*>(QString::fromLatin1(name));
+        if (!object)
+            ADD_FAILURE() << "no " << name << " in the main window";
+        return object;
+    }
+
+    QString display() const;
+    // Clicks the buttons (and the display) named, separated by blanks.
+    void click(const char* names);
+    void doubleClick(const char* name);
+    void trigger(const char* actionName);
+    // Types a text as key presses on the window: '\b', '\r', '\x1b' and '\x7f'
+    // stand for Backspace, Return, Escape and Delete.
+    void type(const QString& keys, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void pressKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The error boxes shown since the last call.
+    QStringList takeErrorBoxes();
+
+    char separator = ',';
+    std::unique_ptr<TFpelkin> window;
+    std::unique_ptr<Tfabout> about;
+    ModalWatchdog modals;
+
+private:
+    QStringList errorBoxes_;
+};
+
+} // namespace pelkin::test

@@ -1,0 +1,242 @@
+#include "tests/guifixture.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+namespace pelkin::test {
+namespace {
+
+QStringList checkedItems(QMenu* menu)
+{
+    QStringList names;
+    for (QAction* item : menu->actions())
+        if (item->isChecked())
+            names << item->objectName();
+    return names;
+}
+
+class StartState : public GuiTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(StartState, ShowsResetCalculatorAndStartingCurrencies)
+{
+    openWindow(GetParam());
+    EXPECT_EQ(window->windowTitle(), "Pelkin V 1.2 - calculator with conversion");
+    EXPECT_EQ(display(), "0 ");
+    EXPECT_FALSE(find<QPushButton>("btnmr")->isEnabled());
+    EXPECT_EQ(find<QPushButton>("btncomma")->text(), QString(QLatin1Char(GetParam())));
+    EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "DEM => EUR");
+    EXPECT_EQ(find<QPushButton>("eurodm")->text(), "EUR => DEM");
+    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"DEM1"});
+    EXPECT_EQ(checkedItems(find<QMenu>("currency2")), QStringList{"EUR2"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, StartState, ::testing::Values(',', '.'));
+
+TEST_F(GuiTest, CommaCaptionKeepsTheSeparatorOfCreation)
+{
+    separator = '.';
+    click("SpeedButton1 btncomma SpeedButton5");
+    EXPECT_EQ(find<QPushButton>("btncomma")->text(), ",");
+    EXPECT_EQ(display(), "1.5 ");
+}
+
+TEST_F(GuiTest, MenuBarHoldsSevenItemsInOrderAndAllFit)
+{
+    auto* bar = find<QMenuBar>("MainMenu1");
+    QStringList texts;
+    for (QAction* item : bar->actions())
+        texts << item->text();
+    EXPECT_EQ(texts, (QStringList{"E&xit", "Paste", "Copy", "currency 1", "currency 2", "&Add currency", "&About"}));
+    for (QAction* item : bar->actions())
+        EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(item))) << item->text().toStdString();
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || !overflow->isVisible());
+    EXPECT_EQ(find<QAction>("Paste1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+    EXPECT_EQ(find<QAction>("Copy1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+}
+
+TEST_F(GuiTest, CurrencyMenusListTheTwelveRowsAsExclusiveGroups)
+{
+    const QStringList symbols{"ATS", "BEF", "DEM", "ESP", "EUR", "FIM", "FRF", "IEP", "ITL", "LUF", "NLG", "PTE"};
+    for (const char* suffix : {"1", "2"}) {
+        QMenu* menu = find<QMenu>(suffix[0] == '1' ? "currency1" : "currency2");
+        QStringList texts, names;
+        for (QAction* item : menu->actions()) {
+            texts << item->text();
+            names << item->objectName();
+            EXPECT_TRUE(item->isCheckable());
+            ASSERT_TRUE(item->actionGroup());
+            EXPECT_EQ(item->actionGroup()->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+        }
+        EXPECT_EQ(texts, symbols);
+        QStringList expectedNames;
+        for (const QString& symbol : symbols)
+            expectedNames << symbol + QLatin1String(suffix);
+        EXPECT_EQ(names, expectedNames);
+    }
+}
+
+TEST_F(GuiTest, WindowHasFixedSizeAndNoMaximiseButton)
+{
+    EXPECT_EQ(window->centralWidget()->size(), QSize(367, 230));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(find("display1")->geometry(), QRect(0, 0, 367, 50));
+    EXPECT_EQ(find("Panel2")->geometry(), QRect(0, 50, 367, 180));
+}
+
+TEST_F(GuiTest, CentredOnTheScreen)
+{
+    window->hide();
+    centreOnScreen(*window);
+    const QRect screen = window->screen()->geometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_EQ(frame.left() - screen.left(), (screen.width() - frame.width()) / 2);
+    EXPECT_EQ(frame.top() - screen.top(), (screen.height() - frame.height()) / 2);
+}
+
+TEST_F(GuiTest, EveryControlSpeaksAndNoButtonTakesTheFocus)
+{
+    const auto buttons = find("Panel2")->findChildren<QAbstractButton*>();
+    EXPECT_EQ(buttons.size(), 29);
+    for (QAbstractButton* button : buttons) {
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+    }
+    EXPECT_FALSE(find<QPushButton>("btnsquareroot")->icon().isNull());
+    EXPECT_FALSE(find<QPushButton>("backspace")->icon().isNull());
+    EXPECT_FALSE(find("display1")->accessibleName().isEmpty());
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+struct Clicks {
+    const char* buttons;
+    const char* shows;
+};
+
+class ButtonClicks : public GuiTest, public ::testing::WithParamInterface<Clicks> {};
+
+// Every button and the display by name, so a control bound to the wrong handler shows.
+TEST_P(ButtonClicks, ReachTheirHandlers)
+{
+    click(GetParam().buttons);
+    EXPECT_EQ(display(), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, ButtonClicks, ::testing::Values(
+    Clicks{"SpeedButton1 SpeedButton2 SpeedButton3 SpeedButton4 SpeedButton5 SpeedButton6 "
+           "SpeedButton7 SpeedButton8 SpeedButton9 SpeedButton0", "1234567890 "},
+    Clicks{"SpeedButton1 btncomma SpeedButton5", "1,5 "},
+    Clicks{"SpeedButton2 btnplus SpeedButton3 btnmultiply SpeedButton4 btnequals", "20 "},
+    Clicks{"SpeedButton9 btnminus SpeedButton4 btnequals", "5 "},
+    Clicks{"SpeedButton1 btndivide SpeedButton4 btnequals", "0,25 "},
+    Clicks{"SpeedButton1 btndivide btnce btnequals", "error "},
+    Clicks{"SpeedButton9 btnsquareroot", "3 "},
+    Clicks{"SpeedButton2 SpeedButton0 SpeedButton0 btnplus SpeedButton5 btnprozent", "10 "},
+    Clicks{"SpeedButton5 btnneg", "-5 "},
+    Clicks{"SpeedButton1 SpeedButton2 backspace", "1 "},
+    Clicks{"SpeedButton7 btnce", "0 "},
+    Clicks{"SpeedButton7 btnplus SpeedButton1 btnclear btnequals", "0 "},
+    Clicks{"SpeedButton1 SpeedButton2 btncomma SpeedButton3 SpeedButton4 SpeedButton5 display1", "12,35 "},
+    Clicks{"SpeedButton1 SpeedButton2 round", "12,00 "},
+    Clicks{"SpeedButton1 SpeedButton0 SpeedButton0 dmeuro", "51,1291881196218 "},
+    Clicks{"SpeedButton1 SpeedButton0 SpeedButton0 eurodm", "195,583 "},
+    Clicks{"SpeedButton5 btnms SpeedButton3 btnmplus btnmr", "8 "},
+    Clicks{"SpeedButton5 btnms btnmc SpeedButton7 btnmr", "7 "}));
+
+TEST_F(GuiTest, MrIsEnabledExactlyWhileTheMemoryHoldsAStore)
+{
+    auto* mr = find<QPushButton>("btnmr");
+    click("btnmplus");
+    EXPECT_TRUE(mr->isEnabled());
+    click("btnmc");
+    EXPECT_FALSE(mr->isEnabled());
+    click("SpeedButton4 btnms btnclear");
+    EXPECT_TRUE(mr->isEnabled());
+    click("btnmr");
+    EXPECT_EQ(display(), "4 ");
+}
+
+TEST_F(GuiTest, DoubleClickOnAButtonCountsTwice)
+{
+    doubleClick("SpeedButton5");
+    EXPECT_EQ(display(), "55 ");
+}
+
+TEST_F(GuiTest, DoubleClickOnTheDisplayCountsOnce)
+{
+    click("SpeedButton1 SpeedButton2 btncomma SpeedButton3 SpeedButton4 SpeedButton5");
+    doubleClick("display1");
+    EXPECT_EQ(display(), "12,35 ");
+}
+
+TEST_F(GuiTest, UnguardedFailureShowsTheErrorBoxAndKeepsTheState)
+{
+    click("SpeedButton5 btnneg backspace");
+    ASSERT_EQ(display(), "- ");
+    click("btnneg");
+    EXPECT_EQ(takeErrorBoxes(), QStringList{QString::fromUtf8("'-' ist kein gültiger Fließkommawert.")});
+    EXPECT_EQ(display(), "- ");
+    click("btnms");
+    EXPECT_EQ(takeErrorBoxes().size(), 1);
+    EXPECT_FALSE(find<QPushButton>("btnmr")->isEnabled());
+    // MS had set newentry before it failed.
+    click("SpeedButton2 btnequals");
+    EXPECT_EQ(display(), "2 ");
+}
+
+TEST_F(GuiTest, ExitEndsTheEventLoopAtOnce)
+{
+    click("SpeedButton5 btnplus");
+    QTimer::singleShot(0, window.get(), [this] { trigger("Exit1"); });
+    QTimer::singleShot(5000, [] {
+        ADD_FAILURE() << "Exit did not end the event loop";
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(GuiTest, ClosingTheWindowEndsTheEventLoop)
+{
+    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QTimer::singleShot(5000, [] {
+        ADD_FAILURE() << "closing did not end the event loop";
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(GuiTest, BarItemsRunTheirHandlerOnTheBarItself)
+{
+    click("SpeedButton4 SpeedButton2");
+    auto* bar = find<QMenuBar>("MainMenu1");
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(find<QAction>("Copy1")).center());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "42 ");
+}
+
+TEST_F(GuiTest, AboutShowsTheAboutBoxModally)
+{
+    bool shown = false;
+    modals.expect([&](QWidget* modal) {
+        shown = modal == about.get();
+        EXPECT_TRUE(about->isVisible());
+        // The main window is blocked: its keys go nowhere.
+        type("7");
+        EXPECT_EQ(display(), "0 ");
+        modal->close();
+    });
+    trigger("About1");
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(about->isVisible());
+}
+
+} // namespace
+} // namespace pelkin::test
