@@ -18,9 +18,14 @@ protected:
     }
 
     // Opens the box from the menu and hands it to `act`, which must close it.
+    // Keys go to the focus, which the box gets once the platform activates it.
     void openAndThen(std::function<void()> act)
     {
-        modals.expect([act = std::move(act)](QWidget*) { act(); });
+        modals.expect([this, act = std::move(act)](QWidget*) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(about.get()));
+            EXPECT_EQ(about->focusWidget(), part("Okbtn"));
+            act();
+        });
         trigger("About1");
     }
 };
