@@ -1,0 +1,666 @@
+#include "app/errorbox.h"
+#include "currency/currencyrows.h"
+#include "currency/symboledit.h"
+#include "currency/tfaddcy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace pelkin;
+
+namespace {
+
+// Table rows print as their names.
+template <class Row>
+    requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const QString invalidInput = QStringLiteral(
+    "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen rückgängig zu machen.");
+
+struct AddedRow {
+    QString symbol;
+    QString rateText;
+    QObject* owner;
+};
+
+class RecordingRows : public CurrencyRows {
+public:
+    void appendCurrencyRow(const QString& symbol, const QString& rateText, QObject* owner) override
+    {
+        added.push_back({symbol, rateText, owner});
+    }
+    std::vector<AddedRow> added;
+};
+
+// One dialog per test, shown and active as the menu item leaves it; error boxes
+// are recorded instead of shown, and any other modal window fails the test
+// instead of waiting for a click.
+class AddCurrencyDialog : public testing::Test {
+public:
+    void SetUp() override
+    {
+        setErrorBoxObserver([this](const QString& text) { errorBoxes.push_back(text); });
+        QGuiApplication::clipboard()->clear();
+        QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != dialog.get()) {
+                ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString();
+                modal->close();
+            }
+        });
+        watchdog.start(50);
+        dialog = std::make_unique<Tfaddcy>(rows, [this] { return separator; });
+        ASSERT_NO_FATAL_FAILURE(showDialog());
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        watchdog.stop();
+        setErrorBoxObserver({});
+    }
+
+    void showDialog()
+    {
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+
+    QLineEdit* rate() const { return dialog->findChild<QLineEdit*>("rate"); }
+    SymbolEdit* symbol() const { return dialog->findChild<SymbolEdit*>("symbol"); }
+    QPushButton* button(const char* name) const { return dialog->findChild<QPushButton*>(name); }
+    QAction* paste1() const { return dialog->findChild<QAction*>("Paste1"); }
+
+    // Keys go where the user's keys would go: to the control with the focus.
+    static QWidget* focused()
+    {
+        QWidget* widget = QApplication::focusWidget();
+        if (!widget)
+            ADD_FAILURE() << "no control has the focus";
+        return widget;
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (QWidget* widget = focused())
+            QTest::keyClick(widget, key, modifiers);
+    }
+    static void type(const QString& text)
+    {
+        for (QChar c : text)
+            if (QWidget* widget = focused())
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+    }
+    static void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+    void clickControl(const char* name) const { click(dialog->findChild<QWidget*>(name)); }
+
+    // The symbol field with the focus and the user's own incomplete edit "XY_".
+    void editSymbolToIncomplete()
+    {
+        symbol()->setText(QStringLiteral("XYZ"));
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(symbol()->hasFocus());
+        press(Qt::Key_End);
+        press(Qt::Key_Backspace);
+        ASSERT_EQ(symbol()->text(), QStringLiteral("XY_"));
+        ASSERT_TRUE(symbol()->isEdited());
+    }
+
+    void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+    char separator = '.';
+    RecordingRows rows;
+    std::vector<QString> errorBoxes;
+    QTimer watchdog;
+    std::unique_ptr<Tfaddcy> dialog;
+};
+
+TEST_F(AddCurrencyDialog, FormHasItsCaptionControlsAndFrame)
+{
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rate per Euro        Symbol"));
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+
+    // The client area lies below the menu bar and cuts the 26-pixel fields.
+    const QWidget* client = dialog->findChild<QWidget*>("clientArea");
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->size(), QSize(268, 23));
+    EXPECT_EQ(client->geometry().bottom(), dialog->height() - 1);
+    EXPECT_EQ(client->geometry().top(), dialog->findChild<QMenuBar*>("MainMenu1")->geometry().bottom() + 1);
+
+    const struct {
+        const char* name;
+        QRect geometry;
+    } controls[] = {
+        {"rate", {0, 0, 110, 26}},
+        {"symbol", {110, 0, 45, 26}},
+        {"Button1", {160, 2, 50, 20}},
+        {"Button2", {215, 2, 50, 20}},
+    };
+    for (const auto& control : controls) {
+        const QWidget* widget = client->findChild<QWidget*>(control.name);
+        ASSERT_TRUE(widget) << control.name;
+        EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
+    }
+    EXPECT_EQ(button("Button1")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(button("Button2")->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(paste1()->text(), QStringLiteral("&Paste"));
+    EXPECT_EQ(paste1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    for (const QLineEdit* field : {rate(), static_cast<QLineEdit*>(symbol())}) {
+        const QFontInfo font(field->font());
+        EXPECT_EQ(font.pixelSize(), 16);
+        EXPECT_TRUE(font.bold());
+        EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
+    }
+}
+
+TEST_F(AddCurrencyDialog, OpensCentredThenWhereItWasLeft)
+{
+    const QRect screen = dialog->screen()->geometry();
+    EXPECT_EQ(dialog->pos(), QPoint((screen.width() - dialog->width()) / 2, (screen.height() - dialog->height()) / 2));
+
+    dialog->move(30, 40);
+    click(button("Button2"));
+    ASSERT_NO_FATAL_FAILURE(showDialog());
+    EXPECT_EQ(dialog->pos(), QPoint(30, 40));
+}
+
+TEST_F(AddCurrencyDialog, EveryShowingEmptiesAndFocusesTheRateAndKeepsTheSymbol)
+{
+    EXPECT_EQ(symbol()->text(), QStringLiteral("XYZ"));
+    EXPECT_TRUE(rate()->hasFocus());
+
+    type(QStringLiteral("12"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("chf"));
+    click(button("Button2"));
+    ASSERT_FALSE(dialog->isVisible());
+
+    ASSERT_NO_FATAL_FAILURE(showDialog());
+    EXPECT_EQ(rate()->text(), QString());
+    EXPECT_TRUE(rate()->hasFocus());
+    EXPECT_EQ(symbol()->text(), QStringLiteral("CHF"));
+    EXPECT_TRUE(rows.added.empty());
+}
+
+struct TypingRow {
+    const char* name;
+    char separator;
+    const char* typed;
+    const char* shown;
+};
+
+class RateTyping : public AddCurrencyDialog, public testing::WithParamInterface<TypingRow> {};
+
+TEST_P(RateTyping, KeepsDigitsAndTheLocaleSeparatorOnly)
+{
+    separator = GetParam().separator;
+    type(QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(rate()->text(), QString::fromUtf8(GetParam().shown));
+}
+
+const TypingRow typingRows[] = {
+    {"PointLocale", '.', "1,5.25", "15.25"},
+    {"CommaLocale", ',', "1.5,25", "15,25"},
+    {"SecondSeparatorIsNotStopped", '.', "1.2.3", "1.2.3"},
+    {"LettersSignsAndBlanksDropped", '.', "a-1 +E2e_", "12"},
+    {"NonAsciiDropped", '.', "3\u00e4\u0663\u20ac", "3"},
+    {"StopsAtTen", '.', "123456789012", "1234567890"},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, RateTyping, testing::ValuesIn(typingRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AddCurrencyDialog, RateFilterReadsTheSeparatorAtEachKey)
+{
+    type(QStringLiteral("1."));
+    separator = ',';
+    type(QStringLiteral(".,5"));
+    EXPECT_EQ(rate()->text(), QStringLiteral("1.,5"));
+}
+
+TEST_F(AddCurrencyDialog, AtTenCharactersOnlyBackspaceAndMovesGetThrough)
+{
+    type(QStringLiteral("1234567890"));
+    rate()->selectAll();
+    type(QStringLiteral("5"));
+    EXPECT_EQ(rate()->text(), QStringLiteral("1234567890")) << "a selection makes no room";
+
+    rate()->deselect();
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(rate()->text(), QStringLiteral("123456789"));
+    type(QStringLiteral("7"));
+    EXPECT_EQ(rate()->text(), QStringLiteral("1234567897"));
+    press(Qt::Key_Home);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(rate()->text(), QStringLiteral("234567897"));
+}
+
+TEST_F(AddCurrencyDialog, EditingShortcutsInTheRateAreDroppedLikeOtherControlCharacters)
+{
+    type(QStringLiteral("12"));
+    press(Qt::Key_Z, Qt::ControlModifier); // undo would take the "2" back
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("3"));
+    EXPECT_EQ(rate()->text(), QStringLiteral("123"));
+}
+
+struct PasteRow {
+    const char* name;
+    const char* before;
+    int caret; // -1: the whole text selected
+    QString clipboard;
+    const char* after;
+};
+
+class PasteRule : public AddCurrencyDialog, public testing::WithParamInterface<PasteRow> {};
+
+TEST_P(PasteRule, InsertsAtTheCaretAndTurnsTooLongIntoError)
+{
+    const PasteRow& row = GetParam();
+    rate()->setText(QString::fromUtf8(row.before));
+    if (row.caret < 0)
+        rate()->selectAll();
+    else
+        rate()->setCursorPosition(row.caret);
+    setClipboard(row.clipboard);
+    paste1()->trigger();
+    EXPECT_EQ(rate()->text(), QString::fromUtf8(row.after));
+    EXPECT_TRUE(rate()->hasFocus());
+}
+
+const PasteRow pasteRows[] = {
+    {"ExactlyTenStays", "", 0, QStringLiteral("1234567890"), "1234567890"},
+    {"ElevenGivesError", "", 0, QStringLiteral("12345678901"), "Error"},
+    {"ElevenTogetherGivesError", "12345", 5, QStringLiteral("123456"), "Error"},
+    {"AtTheCaret", "15", 1, QStringLiteral("0"), "105"},
+    {"OverTheSelection", "123456789", -1, QStringLiteral("1234567890"), "1234567890"},
+    {"ErrorLeftOverCountsToo", "Error", 5, QStringLiteral("123456"), "Error"},
+    {"SignsArriveUnfiltered", "", 0, QStringLiteral("-5"), "-5"},
+    {"ExponentArrives", "", 0, QStringLiteral("1E2"), "1E2"},
+    {"NonAsciiArrives", "", 0, QStringLiteral("\u00c4\u20ac\u0663"), "\u00c4\u20ac\u0663"},
+    {"FirstLineOnly", "", 0, QStringLiteral("2.5\n"), "2.5"},
+    {"CrLfEndsTheLine", "", 0, QStringLiteral("7\r\n8"), "7"},
+    {"NulEndsTheText", "", 0, QString::fromUtf8("12\0 34", 6), "12"},
+    {"LongSecondLineIgnored", "", 0, QStringLiteral("9\n12345678901234"), "9"},
+    {"EmptyFirstLineChangesNothing", "4", -1, QStringLiteral("\n123"), "4"},
+    {"EmptyClipboardChangesNothing", "4", -1, QString(), "4"},
+};
+INSTANTIATE_TEST_SUITE_P(Clipboard, PasteRule, testing::ValuesIn(pasteRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AddCurrencyDialog, ClipboardWithoutTextChangesNothing)
+{
+    rate()->setText(QStringLiteral("42"));
+    auto* data = new QMimeData;
+    data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(data);
+    paste1()->trigger();
+    EXPECT_EQ(rate()->text(), QStringLiteral("42"));
+}
+
+TEST_F(AddCurrencyDialog, HugeClipboardGivesError)
+{
+    setClipboard(QString(10 * 1024 * 1024, u'1'));
+    paste1()->trigger();
+    EXPECT_EQ(rate()->text(), QStringLiteral("Error"));
+}
+
+TEST_F(AddCurrencyDialog, PasteKeysOfBothFieldsGoThroughPaste1)
+{
+    setClipboard(QStringLiteral("12"));
+    type(QStringLiteral("123456789"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rate()->text(), QStringLiteral("Error"));
+
+    rate()->setText(QStringLiteral("123456789"));
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(rate()->text(), QStringLiteral("Error"));
+
+    // From the symbol field the text still lands in the rate, and the focus stays.
+    rate()->setText(QStringLiteral("3"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rate()->text(), QStringLiteral("312"));
+    EXPECT_EQ(symbol()->text(), QStringLiteral("XYZ"));
+    EXPECT_TRUE(symbol()->hasFocus());
+}
+
+struct OkRow {
+    const char* name;
+    char separator;
+    const char* rate;
+    bool added;
+};
+
+class OkChecks : public AddCurrencyDialog, public testing::WithParamInterface<OkRow> {};
+
+TEST_P(OkChecks, AddTheRateAsTypedOrPutErrorInTheRateField)
+{
+    const OkRow& row = GetParam();
+    separator = row.separator;
+    rate()->setText(QString::fromUtf8(row.rate));
+    symbol()->setText(QStringLiteral("CHF"));
+    click(button("Button1"));
+
+    if (row.added) {
+        ASSERT_EQ(rows.added.size(), 1u);
+        EXPECT_EQ(rows.added[0].symbol, QStringLiteral("CHF"));
+        EXPECT_EQ(rows.added[0].rateText, QString::fromUtf8(row.rate));
+        EXPECT_EQ(rows.added[0].owner, dialog.get());
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected) << "closing gives Cancel";
+    } else {
+        EXPECT_TRUE(rows.added.empty());
+        EXPECT_EQ(rate()->text(), QStringLiteral("Error"));
+        EXPECT_TRUE(rate()->hasFocus());
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+const OkRow okRows[] = {
+    {"Empty", '.', "", false},
+    {"Zero", '.', "0", false},
+    {"ZeroWithDecimals", ',', "0,000", false},
+    {"ErrorLeftOver", '.', "Error", false},
+    {"PastedNegative", '.', "-5", false},
+    {"PastedLetters", '.', "abc", false},
+    {"OtherSeparator", '.', "2,5", false},
+    {"Overflow", '.', "1E5000", false},
+    {"PointLocale", '.', "2.5", true},
+    {"CommaLocale", ',', "2,5", true},
+    {"ExponentKeptAsText", '.', "1E2", true},
+    {"LeadingSeparatorKept", '.', ".5", true},
+    {"TrailingSeparatorKept", ',', "7,", true},
+    {"LeadingZerosKept", '.', "007", true},
+    {"Tiny", '.', "0.00000001", true},
+};
+INSTANTIATE_TEST_SUITE_P(Rates, OkChecks, testing::ValuesIn(okRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AddCurrencyDialog, BadRateIsReportedBeforeTheSymbolIsLookedAt)
+{
+    symbol()->setText(QString());
+    click(button("Button1"));
+    EXPECT_EQ(rate()->text(), QStringLiteral("Error"));
+    EXPECT_EQ(symbol()->text(), QStringLiteral("___"));
+    EXPECT_TRUE(rows.added.empty());
+}
+
+TEST_F(AddCurrencyDialog, EmptySymbolIsPromptedWithQuestionMarkWhichIsNoSymbolEither)
+{
+    type(QStringLiteral("2.5"));
+    symbol()->setText(QString());
+    EXPECT_EQ(symbol()->symbolText(), QStringLiteral("   "));
+
+    click(button("Button1"));
+    EXPECT_EQ(symbol()->text(), QStringLiteral("?__"));
+    EXPECT_EQ(symbol()->symbolText(), QStringLiteral("?  "));
+    EXPECT_TRUE(symbol()->hasFocus());
+    EXPECT_FALSE(symbol()->isEdited());
+    EXPECT_EQ(rate()->text(), QStringLiteral("2.5"));
+
+    // The field does not object to its own "?", but OK does.
+    click(button("Button1"));
+    EXPECT_EQ(symbol()->text(), QStringLiteral("?__"));
+    EXPECT_TRUE(rows.added.empty());
+    EXPECT_TRUE(errorBoxes.empty());
+
+    type(QStringLiteral("chf"));
+    click(button("Button1"));
+    ASSERT_EQ(rows.added.size(), 1u);
+    EXPECT_EQ(rows.added[0].symbol, QStringLiteral("CHF"));
+}
+
+TEST_F(AddCurrencyDialog, SymbolTakesLettersInUpperCaseAndBeepsAwayTheRest)
+{
+    press(Qt::Key_Tab); // selects the whole symbol
+    type(QStringLiteral("a1 ?_b"));
+    EXPECT_EQ(symbol()->text(), QStringLiteral("AB_"));
+    EXPECT_EQ(symbol()->symbolText(), QStringLiteral("AB "));
+    type(QStringLiteral("\u00e4x"));
+    EXPECT_EQ(symbol()->text(), QStringLiteral("AB\u00c4"));
+
+    press(Qt::Key_Home);
+    press(Qt::Key_Right);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(symbol()->symbolText(), QStringLiteral("A \u00c4"));
+    type(QStringLiteral("\u00df"));
+    EXPECT_EQ(symbol()->text(), QStringLiteral("A\u00df\u00c4"));
+}
+
+TEST_F(AddCurrencyDialog, ProgramWritesKeepThreePositions)
+{
+    const struct {
+        const char* written;
+        const char* shown;
+        const char* read;
+    } writes[] = {
+        {"", "___", "   "},
+        {"?", "?__", "?  "},
+        {"A B", "A_B", "A B"},
+        {"_y_", "_Y_", " Y "},
+        {"ABCD", "ABC", "ABC"},
+    };
+    for (const auto& write : writes) {
+        symbol()->setText(QString::fromUtf8(write.written));
+        EXPECT_EQ(symbol()->text(), QString::fromUtf8(write.shown)) << write.written;
+        EXPECT_EQ(symbol()->symbolText(), QString::fromUtf8(write.read)) << write.written;
+        EXPECT_FALSE(symbol()->isEdited());
+    }
+}
+
+struct LeaveRow {
+    const char* name;
+    std::function<void(AddCurrencyDialog&)> attempt;
+};
+
+class IncompleteSymbol : public AddCurrencyDialog, public testing::WithParamInterface<LeaveRow> {};
+
+TEST_P(IncompleteSymbol, CannotBeLeftAndOkDoesNotRun)
+{
+    ASSERT_NO_FATAL_FAILURE(editSymbolToIncomplete());
+    GetParam().attempt(*this);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(errorBoxes, std::vector<QString>{invalidInput});
+    EXPECT_TRUE(symbol()->hasFocus());
+    EXPECT_EQ(symbol()->cursorPosition(), 2);
+    EXPECT_EQ(symbol()->text(), QStringLiteral("XY_"));
+    EXPECT_EQ(rate()->text(), QString()) << "OK's checks ran";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(rows.added.empty());
+}
+
+const LeaveRow leaveRows[] = {
+    {"Tab", [](AddCurrencyDialog& test) { test.press(Qt::Key_Tab); }},
+    {"Backtab", [](AddCurrencyDialog& test) { test.press(Qt::Key_Backtab, Qt::ShiftModifier); }},
+    {"Enter", [](AddCurrencyDialog& test) { test.press(Qt::Key_Return); }},
+    {"ClickOk", [](AddCurrencyDialog& test) { test.clickControl("Button1"); }},
+    {"ClickCancel", [](AddCurrencyDialog& test) { test.clickControl("Button2"); }},
+    {"ClickRate", [](AddCurrencyDialog& test) { test.clickControl("rate"); }},
+    {"FocusMovedByProgram", [](AddCurrencyDialog& test) { test.dialog->findChild<QWidget*>("rate")->setFocus(); }},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, IncompleteSymbol, testing::ValuesIn(leaveRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The real error box takes the activation away and gives it back; that is no
+// new entry into the field.
+TEST_F(AddCurrencyDialog, AnotherWindowInBetweenKeepsTheEdit)
+{
+    ASSERT_NO_FATAL_FAILURE(editSymbolToIncomplete());
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(symbol()->hasFocus());
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(errorBoxes, std::vector<QString>{invalidInput});
+    press(Qt::Key_Escape);
+    EXPECT_EQ(symbol()->text(), QStringLiteral("XYZ"));
+}
+
+TEST_F(AddCurrencyDialog, CompletedOrUneditedSymbolMayBeLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(editSymbolToIncomplete());
+    type(QStringLiteral("q"));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(button("Button1")->hasFocus());
+
+    // "?" written by OK is incomplete but unedited.
+    rate()->setText(QStringLiteral("3"));
+    symbol()->setText(QString());
+    click(button("Button1"));
+    ASSERT_TRUE(symbol()->hasFocus());
+    click(rate());
+    EXPECT_TRUE(rate()->hasFocus());
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+TEST_F(AddCurrencyDialog, EscRestoresTheSymbolOnEntryAndTheNextEscCancels)
+{
+    type(QStringLiteral("2.5"));
+    ASSERT_NO_FATAL_FAILURE(editSymbolToIncomplete());
+    type(QStringLiteral("q"));
+    ASSERT_EQ(symbol()->text(), QStringLiteral("XYQ"));
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(symbol()->text(), QStringLiteral("XYZ"));
+    EXPECT_FALSE(symbol()->isEdited());
+    EXPECT_TRUE(dialog->isVisible());
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(rows.added.empty());
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+struct CancelRow {
+    const char* name;
+    std::function<void(AddCurrencyDialog&)> cancel;
+};
+
+class Cancelling : public AddCurrencyDialog, public testing::WithParamInterface<CancelRow> {};
+
+TEST_P(Cancelling, AddsNothing)
+{
+    type(QStringLiteral("2.5"));
+    symbol()->setText(QStringLiteral("CHF"));
+    GetParam().cancel(*this);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(rows.added.empty());
+}
+
+const CancelRow cancelRows[] = {
+    {"ClickCancel", [](AddCurrencyDialog& test) { test.clickControl("Button2"); }},
+    {"EscInRate", [](AddCurrencyDialog& test) { test.press(Qt::Key_Escape); }},
+    {"EscOnOk",
+     [](AddCurrencyDialog& test) {
+         test.dialog->findChild<QWidget*>("Button1")->setFocus();
+         test.press(Qt::Key_Escape);
+     }},
+    {"Close", [](AddCurrencyDialog& test) { test.dialog->close(); }},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, Cancelling, testing::ValuesIn(cancelRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AddCurrencyDialog, EnterPressesNoButton)
+{
+    type(QStringLiteral("2.5"));
+    symbol()->setText(QStringLiteral("CHF"));
+    for (const char* control : {"rate", "symbol", "Button1", "Button2"}) {
+        dialog->findChild<QWidget*>(control)->setFocus();
+        press(Qt::Key_Return);
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(dialog->isVisible()) << control;
+    }
+    EXPECT_EQ(rate()->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(rows.added.empty());
+}
+
+TEST_F(AddCurrencyDialog, RepeatedSymbolsAndManyCurrenciesEachAddOneRow)
+{
+    constexpr int count = 200;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) {
+            ASSERT_NO_FATAL_FAILURE(showDialog());
+        }
+        ASSERT_EQ(rate()->text(), QString());
+        type(QString::number(i));
+        if (i == 1) {
+            press(Qt::Key_Tab);
+            type(QStringLiteral("abc"));
+        }
+        click(button("Button1"));
+        ASSERT_FALSE(dialog->isVisible()) << i;
+    }
+    ASSERT_EQ(rows.added.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(rows.added[i].symbol, QStringLiteral("ABC"));
+        EXPECT_EQ(rows.added[i].rateText, QString::number(i + 1));
+    }
+}
+
+TEST_F(AddCurrencyDialog, ModalShowingEndsWithCancelAfterOk)
+{
+    click(button("Button2"));
+    QTimer::singleShot(0, dialog.get(), [this] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(rate()->hasFocus());
+        type(QStringLiteral("2.5"));
+        click(button("Button1"));
+    });
+    QTimer::singleShot(5000, dialog.get(), [this] {
+        ADD_FAILURE() << "the dialog did not close";
+        dialog->reject();
+    });
+    EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+    ASSERT_EQ(rows.added.size(), 1u);
+    EXPECT_EQ(rows.added[0].symbol, QStringLiteral("XYZ"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests at build time needs no display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
