@@ -8,14 +8,16 @@
 
 namespace pelkin {
 
+// Given at construction: changing them later re-polishes every control.
+constexpr Qt::WindowFlags aboutFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+
 Tfabout::Tfabout(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, aboutFlags)
     , ui(std::make_unique<Ui::Tfabout>())
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(aboutCaption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(size());
     connect(ui->Okbtn, &QPushButton::clicked, this, [this] { runHandler([this] { OkbtnClick(ui->Okbtn); }); });
     runHandler([this] { FormCreate(this); });
@@ -34,11 +36,11 @@ void Tfabout::FormCreate(QObject*)
         {ui->l6, QStringLiteral("info@pelkin.example.org")},
         {ui->l7, QStringLiteral("pelkin@example.com")},
     };
-    // Each label grows to the right from its left edge, one line high.
-    for (const auto& [label, text] : lines) {
+    // The labels reach from their left edge to the panel's right margin, so each
+    // shows its one line as a label sized to its text would, without measuring
+    // text while the program starts.
+    for (const auto& [label, text] : lines)
         label->setText(text);
-        label->resize(label->sizeHint().width(), label->height());
-    }
 }
 
 void Tfabout::OkbtnClick(QObject*)

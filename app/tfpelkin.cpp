@@ -36,17 +36,19 @@ char firstCharacter(QObject* sender)
 
 } // namespace
 
+// Given at construction: changing them later re-polishes every control.
+constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                            Qt::WindowCloseButtonHint;
+
 TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent, mainWindowFlags)
     , ui(std::make_unique<Ui::TFpelkin>())
     , separator_(std::move(separator))
     , calc_(separator_)
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(mainCaption));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window keeps the focus, so every key reaches its key handlers.
     for (QAbstractButton* button : ui->Panel2->findChildren<QAbstractButton*>())
