@@ -1,0 +1,93 @@
+// mapwatch PROGRAM [ARGS...]: starts PROGRAM on $DISPLAY and prints the time from
+// the start to the mapping of its first top-level window, and its resident memory
+// once shown (after the figure has stopped moving), then ends it.
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long residentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [ARGS...]\n", argv[0]);
+        return 2;
+    }
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "mapwatch: cannot open the display\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[1], argv + 1);
+        _exit(127);
+    }
+
+    const Clock::time_point deadline = start + std::chrono::seconds(20);
+    Clock::time_point mapped{};
+    pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (mapped == Clock::time_point{} && Clock::now() < deadline) {
+        poll(&watch, 1, 100);
+        while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{xcb_poll_for_event(connection), &std::free}) {
+            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+                continue;
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+            // Menus and tooltips are override-redirect; the window is not.
+            if (!map->override_redirect) {
+                mapped = Clock::now();
+                break;
+            }
+        }
+    }
+    int status = 0;
+    if (mapped == Clock::time_point{}) {
+        std::fprintf(stderr, "mapwatch: no window within 20 s\n");
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return 1;
+    }
+
+    long rss = residentKiB(child);
+    for (int steady = 0, tries = 0; steady < 3 && tries < 40; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const long now = residentKiB(child);
+        steady = now == rss ? steady + 1 : 0;
+        rss = now;
+    }
+    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(), rss);
+    kill(child, SIGTERM);
+    waitpid(child, &status, 0);
+    xcb_disconnect(connection);
+    return 0;
+}
