@@ -1,7 +1,11 @@
 #include "tests/guifixture.h"
 
+#include "currency/tfaddcy.h"
+
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace pelkin::test {
 namespace {
@@ -68,6 +72,25 @@ TEST_F(GuiTest, AddedCurrencyJoinsBothMenusAndLeavesWithItsOwner)
     owner.reset();
     EXPECT_EQ(menu1->actions().size(), 12);
     EXPECT_EQ(menu2->actions().size(), 12);
+}
+
+TEST_F(GuiTest, AddCurrencyOpensTheDialogWhoseCurrencyJoinsBothMenus)
+{
+    Tfaddcy dialog(*window, [this] { return separator; });
+    faddcy = &dialog;
+    modals.expect([&](QWidget* modal) {
+        EXPECT_EQ(modal, &dialog);
+        dialog.findChild<QLineEdit*>(QStringLiteral("rate"))->setText(QStringLiteral("0,5"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("symbol"))->setText(QStringLiteral("XAU"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    trigger("Addcurrency1");
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(find<QMenu>("currency2")->actions().size(), 13);
+    find<QMenu>("currency2")->actions().last()->trigger();
+    EXPECT_EQ(find<QPushButton>("eurodm")->text(), "XAU => DEM");
+    click("SpeedButton1 eurodm");
+    EXPECT_EQ(display(), "3,91166 ");
 }
 
 } // namespace

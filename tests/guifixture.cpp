@@ -45,6 +45,7 @@ void GuiTest::TearDown()
     EXPECT_FALSE(modals.pending()) << "an announced modal window never opened";
     EXPECT_TRUE(errorBoxes_.isEmpty()) << "unexpected error box: " << errorBoxes_.join(u'|').toStdString();
     setErrorBoxObserver({});
+    faddcy = nullptr;
     fabout = nullptr;
     Fpelkin = nullptr;
     about.reset();
