@@ -342,7 +342,9 @@ void TFpelkin::roundClick(QObject*)
 void TFpelkin::Paste1Click(QObject*)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText()) {
+    // A list of files is no text, though Qt offers their addresses as one.
+    const bool urlsOnly = data && data->hasUrls() && !data->hasFormat(QStringLiteral("text/plain"));
+    if (!data || !data->hasText() || urlsOnly) {
         calc_.paste(std::nullopt);
         return;
     }

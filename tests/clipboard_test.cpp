@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QUrl>
 
 namespace pelkin::test {
 namespace {
@@ -51,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(ClipboardTexts, Paste, ::testing::Values(
     Pasted{"Latin1Letter", QStringLiteral("5\u00e9"), "error "},
     Pasted{"FullwidthDigit", QStringLiteral("\uff15"), "error "},
     Pasted{"ArabicDigits", QStringLiteral("\u0661\u0662"), "error "},
-    Pasted{"Megabyte", QString(1 << 20, u'7'), "error "}),
+    Pasted{"Megabyte", QString(1 << 20, u'7'), "error "},
+    Pasted{"TenMegabytes", QString(10 << 20, u'7'), "error "},
+    Pasted{"TenMegabytesAfterANumber", QStringLiteral("8") + QChar(0) + QString(10 << 20, u'x'), "8 "},
+    Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuiTest, CopyPutsTheDisplayTextAndPastesBack)
@@ -138,6 +142,55 @@ INSTANTIATE_TEST_SUITE_P(Clipboards, PasteWithoutText, ::testing::Values(
         data->setData(QStringLiteral("application/x-other"), "42");
         return data;
     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Clipboards as other programs leave them: what reaches the engine is text or
+// nothing, and a pasted text that is no number shows "error ".
+struct Foreign {
+    const char* name;
+    std::function<QMimeData*()> content;
+    const char* shows;
+};
+
+class PasteForeignClipboard : public GuiTest, public ::testing::WithParamInterface<Foreign> {};
+
+TEST_P(PasteForeignClipboard, ShowsANumberOrError)
+{
+    click("SpeedButton9");
+    clipboard().setMimeData(GetParam().content());
+    trigger("Paste1");
+    EXPECT_EQ(display(), GetParam().shows);
+    EXPECT_TRUE(takeErrorBoxes().isEmpty());
+    // The window goes on working.
+    click("btnclear SpeedButton2 btnplus SpeedButton3 btnequals");
+    EXPECT_EQ(display(), "5 ");
+}
+
+QMimeData* plainText(const QByteArray& bytes)
+{
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), bytes);
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboards, PasteForeignClipboard, ::testing::Values(
+    Foreign{"InvalidUtf8", [] { return plainText("\xff\xfe" "12"); }, "error "},
+    Foreign{"TruncatedUtf8", [] { return plainText("1\xc3"); }, "error "},
+    Foreign{"NulBytes", [] { return plainText(QByteArray("3\0" "4", 3)); }, "3 "},
+    Foreign{"OnlyNulBytes", [] { return plainText(QByteArray(16, '\0')); }, "error "},
+    Foreign{"FileUrls", [] {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
+                       QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+        return data;
+    }, "9 "},
+    Foreign{"NumberWithImage", [] {
+        auto* data = plainText("42");
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        data->setImageData(image);
+        return data;
+    }, "42 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
