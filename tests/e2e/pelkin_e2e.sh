@@ -59,9 +59,10 @@ window_gone() {
   ! kill -0 "$pelkin_pid" 2>/dev/null
 }
 
-# run LOCALE EXPECTED: 12 , 5 . 5 + 3 Enter, where only the locale's separator counts.
+# run LOCALE EXPECTED CONVERTED: 12 , 5 . 5 + 3 Enter, where only the locale's
+# separator counts; then 100 DEM => EUR.
 run() {
-  local locale=$1 expected=$2
+  local locale=$1 expected=$2 converted=$3
   LC_ALL=$locale LANG=$locale "$pelkin" 2>"$work/pelkin.log" &
   pelkin_pid=$!
   local window
@@ -74,6 +75,18 @@ run() {
     echo "e2e: under $locale the clipboard holds '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$expected'" >&2
     return 1
   fi
+  # 100 DEM into euros through the real "DEM => EUR" button. The window's
+  # client area is 230 high below the menu bar; the button sits 58 into the key
+  # panel under the 50-high display, 256 from the left, 100 × 25.
+  local height
+  height=$(timeout 10 xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
+  timeout 10 xdotool key --delay 15 Escape 1 0 0
+  timeout 10 xdotool mousemove --window "$window" 306 $((height - 230 + 50 + 58 + 12)) click 1
+  timeout 10 xdotool key ctrl+c
+  if ! poll 100 clipboard_is "$converted"; then
+    echo "e2e: under $locale 100 DEM gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$converted'" >&2
+    return 1
+  fi
   # Alt+X chooses E&xit.
   timeout 10 xdotool key alt+x
   poll 100 window_gone || { echo "e2e: Exit did not end pelkin under $locale" >&2; return 1; }
@@ -81,8 +94,8 @@ run() {
   wait "$pelkin_pid" || status=$?
   pelkin_pid=
   [[ $status == 0 ]] || { echo "e2e: pelkin ended with $status under $locale" >&2; cat "$work/pelkin.log" >&2; return 1; }
-  echo "e2e: $locale gives '$expected'"
+  echo "e2e: $locale gives '$expected' and '$converted'"
 }
 
-run "$comma_locale" "15,55 "
-run C.UTF-8 "128.5 "
+run "$comma_locale" "15,55 " "51,1291881196218 "
+run C.UTF-8 "128.5 " "51.1291881196218 "
