@@ -17,14 +17,27 @@
 namespace pelkin {
 
 Tfaddcy::Tfaddcy(CurrencyRows& rows, SeparatorSource separator, QWidget* parent)
-    : QDialog(parent)
-    , ui(std::make_unique<Ui::Tfaddcy>())
+    // A title and nothing else: no system menu, no close box. Given here, since
+    // changing the flags later restyles every control.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , rows_(rows)
     , separator_(std::move(separator))
 {
+}
+
+// The form is built at the first showing: it costs the program's start as much
+// as the rest of the main window, and many runs never open the dialog.
+void Tfaddcy::setVisible(bool visible)
+{
+    if (visible && !ui)
+        buildForm();
+    QDialog::setVisible(visible);
+}
+
+void Tfaddcy::buildForm()
+{
+    ui = std::make_unique<Ui::Tfaddcy>();
     ui->setupUi(this);
-    // A title and nothing else: no system menu, no close box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     // The key filter is the only way in for typed text.
     ui->rate->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->rate->installEventFilter(this);

@@ -23,12 +23,15 @@ public:
     Tfaddcy(CurrencyRows& rows, SeparatorSource separator, QWidget* parent = nullptr);
     ~Tfaddcy() override;
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildForm();
     bool clickLeavesSymbol(const QMouseEvent& click);
 
     void FormShow();
