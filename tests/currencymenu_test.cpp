@@ -10,15 +10,6 @@
 namespace pelkin::test {
 namespace {
 
-QStringList checkedItems(QMenu* menu)
-{
-    QStringList names;
-    for (QAction* item : menu->actions())
-        if (item->isChecked())
-            names << item->text();
-    return names;
-}
-
 TEST_F(GuiTest, SelectionRelabelsTheButtonsAndConverts)
 {
     trigger("ITL1");
@@ -26,8 +17,8 @@ TEST_F(GuiTest, SelectionRelabelsTheButtonsAndConverts)
     EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "ITL => DEM");
     EXPECT_EQ(find<QPushButton>("eurodm")->text(), "DEM => ITL");
     EXPECT_EQ(find<QPushButton>("dmeuro")->accessibleName(), "Convert ITL to DEM");
-    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"ITL"});
-    EXPECT_EQ(checkedItems(find<QMenu>("currency2")), QStringList{"DEM"});
+    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"ITL1"});
+    EXPECT_EQ(checkedItems(find<QMenu>("currency2")), QStringList{"DEM2"});
     click("SpeedButton1 SpeedButton0 SpeedButton0 SpeedButton0 dmeuro");
     EXPECT_EQ(display(), "1,01010189694619 ");
 }
@@ -40,7 +31,7 @@ TEST_F(GuiTest, SelectionLeavesTheCalculationAlone)
     EXPECT_EQ(display(), "5 ");
     click("SpeedButton3 btnequals");
     EXPECT_EQ(display(), "8 ");
-    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"FRF"});
+    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"FRF1"});
 }
 
 TEST_F(GuiTest, UnreadableRateShowsErrorAfterRelabellingAndKeepsTheMark)
@@ -50,7 +41,7 @@ TEST_F(GuiTest, UnreadableRateShowsErrorAfterRelabellingAndKeepsTheMark)
     trigger("ITL1");
     EXPECT_EQ(takeErrorBoxes(), QStringList{QString::fromUtf8("'1936,27' ist kein gültiger Fließkommawert.")});
     EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "ITL => EUR");
-    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"DEM"});
+    EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"DEM1"});
     click("SpeedButton1 SpeedButton0 SpeedButton0 dmeuro");
     EXPECT_EQ(display(), "51.1291881196218 ");
 }
@@ -66,7 +57,7 @@ TEST_F(GuiTest, AddedCurrencyJoinsBothMenusAndLeavesWithItsOwner)
     EXPECT_EQ(menu2->actions().last()->text(), "XAU");
     menu1->actions().last()->trigger();
     EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "XAU => EUR");
-    EXPECT_EQ(checkedItems(menu1), QStringList{"XAU"});
+    EXPECT_EQ(checkedItems(menu1), QStringList{"XAU1"});
     click("SpeedButton1 dmeuro");
     EXPECT_EQ(display(), "2 ");
     owner.reset();

@@ -8,6 +8,16 @@
 
 namespace pelkin::test {
 
+QStringList checkedItems(const QMenu* menu)
+{
+    QStringList names;
+    for (const QAction* item : menu->actions())
+        if (item->isChecked())
+            names << item->objectName();
+    return names;
+}
+
+
 ModalWatchdog::ModalWatchdog()
 {
     timer_.setInterval(20);

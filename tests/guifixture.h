@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
 #include <QStringList>
 #include <QTimer>
 
@@ -20,6 +21,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace pelkin::test {
+
+// The object names of a menu's checked items.
+QStringList checkedItems(const QMenu* menu);
 
 // Fails the test instead of hanging when a modal window opens that the test did
 // not announce; an announced one is handed to the test's action.

@@ -13,15 +13,6 @@
 namespace pelkin::test {
 namespace {
 
-QStringList checkedItems(QMenu* menu)
-{
-    QStringList names;
-    for (QAction* item : menu->actions())
-        if (item->isChecked())
-            names << item->objectName();
-    return names;
-}
-
 class StartState : public GuiTest, public ::testing::WithParamInterface<char> {};
 
 TEST_P(StartState, ShowsResetCalculatorAndStartingCurrencies)
