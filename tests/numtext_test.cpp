@@ -1,3 +1,4 @@
+#include "calc/calculator.h"
 #include "calc/entry.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
@@ -82,24 +83,29 @@ TEST_P(BothSeparators, NumtotextWritesGeneralFormWith15Digits)
 
 TEST_P(BothSeparators, NumtotextRoundsHalfAwayOnThe18DigitForm)
 {
-    // Values whose 16th digit is exactly 5 in the 18-digit form, and their neighbours.
+    // The first extended value on the far side of a boundary, where its 18-digit
+    // form reaches ...5 in the 16th digit and rounds away; its neighbour toward
+    // zero stays on ...4999 and rounds down. The 18-digit form rounds first, so
+    // each boundary lies half a unit of the 18th digit below the 15-digit one.
     struct Row {
         long double value;
         const char* text;
-        const char* below;
-        const char* above;
+        const char* towardZero;
     };
     const Row rows[] = {
-        {0.1234567890123455L, "0,123456789012346", "0,123456789012346", "0,123456789012346"},
-        {1.000000000000005L, "1,00000000000001", "1,00000000000001", "1,00000000000001"},
-        // The 18-digit form rounds first: ...0499999 becomes ...0500 and then rounds up.
-        {1.0000000000000049999L, "1,00000000000001", "1,00000000000001", "1,00000000000001"},
-        {1.00000000000000499L, "1", "1", "1"},
+        {fromBits(0x3FFF, 0x800000000000B3F7ULL), "1,00000000000001", "1"},
+        {-fromBits(0x3FFF, 0x800000000000B3F7ULL), "-1,00000000000001", "-1"},
+        {fromBits(0x3FFB, 0xFCD6E9BA37B29178ULL), "0,123456789012346", "0,123456789012345"},
+        // A carry out of the first digit raises the exponent.
+        {fromBits(0x4034, 0x8E1BC9BF03FFEBFBULL), "1E16", "9,99999999999999E15"},
+        {fromBits(0x3FF5, 0x83126E978D4FCCC5ULL), "0,001", "0,000999999999999999"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const long double away = row.value < 0 ? -INFINITY : INFINITY;
         EXPECT_EQ(numtotext(row.value, sep()), t(row.text));
-        EXPECT_EQ(numtotext(std::nextafter(row.value, 0.0L), sep()), t(row.below));
-        EXPECT_EQ(numtotext(std::nextafter(row.value, 2.0L), sep()), t(row.above));
+        EXPECT_EQ(numtotext(std::nextafter(row.value, 0.0L), sep()), t(row.towardZero));
+        EXPECT_EQ(numtotext(std::nextafter(row.value, away), sep()), t(row.text));
     }
 }
 
@@ -247,9 +253,19 @@ TEST(Putentry, KeepsTheFirst21Characters)
     }
 }
 
+// The engine's constant against integers alone: with the factor m·2^-70, m of
+// 64 bits, 100·m lies within 50 of 2^70, so no other extended is nearer 1/100.
 TEST(Numbers, PercentFactorIsTheNearestExtendedToOneHundredth)
 {
-    EXPECT_EQ(fromBits(0x3FF8, 0xA3D70A3D70A3D70AULL), 0.01L);
+    int exponent = 0;
+    const long double fraction = std::frexp(Calculator::percentFactor, &exponent);
+    ASSERT_EQ(exponent, -6);
+    const auto significand = static_cast<unsigned __int128>(std::ldexp(fraction, 64));
+    ASSERT_GE(significand, static_cast<unsigned __int128>(1) << 63);
+    const unsigned __int128 hundredfold = 100 * significand;
+    const unsigned __int128 target = static_cast<unsigned __int128>(1) << 70;
+    const unsigned __int128 distance = hundredfold > target ? hundredfold - target : target - hundredfold;
+    EXPECT_LE(distance, 50u);
 }
 
 // Random extended values of every kind: the text form's promises hold, and the
