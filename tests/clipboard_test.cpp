@@ -58,36 +58,38 @@ INSTANTIATE_TEST_SUITE_P(ClipboardTexts, Paste, ::testing::Values(
     Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GuiTest, CopyPutsTheDisplayTextAndPastesBack)
+// Copy puts the display text on the clipboard; pasting it back takes it as
+// the engine reads any text.
+struct RoundTrip {
+    const char* name;
+    const char* before;  // buttons clicked before Copy
+    const char* copied;
+    const char* between;  // buttons clicked between Copy and Paste
+    const char* shows;
+};
+
+class CopyAndPaste : public GuiTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(CopyAndPaste, PastesWhatWasCopied)
 {
-    click("SpeedButton1 SpeedButton2 btncomma SpeedButton5");
+    click(GetParam().before);
     trigger("Copy1");
-    EXPECT_EQ(clipboard().text(), "12,5 ");
-    click("btnclear");
+    EXPECT_EQ(clipboard().text(), GetParam().copied);
+    click(GetParam().between);
     trigger("Paste1");
-    EXPECT_EQ(display(), "12,5 ");
+    EXPECT_EQ(display(), GetParam().shows);
 }
 
-TEST_F(GuiTest, CopyAfterAnErrorPastesTheErrorBack)
-{
-    click("SpeedButton1 btndivide btnce btnequals");
-    trigger("Copy1");
-    EXPECT_EQ(clipboard().text(), "error ");
-    click("SpeedButton3");
-    trigger("Paste1");
-    EXPECT_EQ(display(), "error ");
-}
-
-TEST_F(GuiTest, LongDisplayCopiesButDoesNotPasteBack)
-{
-    click("SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
-          "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
-          "SpeedButton9 SpeedButton9 round");
-    trigger("Copy1");
-    EXPECT_EQ(clipboard().text(), "999999999999999999,00 ");
-    trigger("Paste1");
-    EXPECT_EQ(display(), "error ");
-}
+INSTANTIATE_TEST_SUITE_P(Displays, CopyAndPaste, ::testing::Values(
+    RoundTrip{"Number", "SpeedButton1 SpeedButton2 btncomma SpeedButton5", "12,5 ", "btnclear", "12,5 "},
+    RoundTrip{"Error", "SpeedButton1 btndivide btnce btnequals", "error ", "SpeedButton3", "error "},
+    // 22 characters with the blank: more than a pasted number may have.
+    RoundTrip{"LongDisplay",
+              "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
+              "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
+              "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 round",
+              "999999999999999999,00 ", "", "error "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuiTest, PastedNumberIsTheSecondOperand)
 {
