@@ -500,6 +500,19 @@ TEST_P(CalculatorTest, CopyTakesTheDisplayAndPastesBack)
     }
 }
 
+// Tests, the fuzz target and the benchmark reach every key by its name.
+TEST(Keys, EveryKeyHasItsOwnName)
+{
+    for (int i = 0; i < keyCount; ++i) {
+        const auto key = static_cast<Key>(i);
+        EXPECT_EQ(keyNamed(keyName(key)), key) << keyName(key);
+    }
+    EXPECT_EQ(keyNamed("5"), Key::digit5);
+    EXPECT_EQ(keyNamed("/"), Key::divide);
+    EXPECT_EQ(keyNamed("M+"), Key::memoryAdd);
+    EXPECT_EQ(keyNamed("DMEURO"), std::nullopt);
+}
+
 TEST_P(CalculatorTest, KeyboardMap)
 {
     struct Typed {
