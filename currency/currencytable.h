@@ -20,7 +20,8 @@ inline constexpr BuiltinCurrency builtinCurrencies[] = {
     {"ITL", 1936.27L}, {"LUF", 40.3399L}, {"NLG", 2.20371L}, {"PTE", 200.482L},
 };
 
-// The row of a built-in symbol; one not among them names no row.
+// The row of a built-in symbol; where the row is a constant, a symbol that is
+// not built in does not compile.
 constexpr std::size_t builtinRow(std::string_view symbol)
 {
     for (std::size_t row = 0; row < std::size(builtinCurrencies); ++row)
