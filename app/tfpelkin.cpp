@@ -16,6 +16,15 @@
 #include <stdexcept>
 
 namespace pelkin {
+namespace {
+
+char firstCharacter(QObject* sender)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(sender);
+    return button && !button->text().isEmpty() ? button->text().at(0).toLatin1() : '\0';
+}
+
+} // namespace
 
 // Given at construction: changing them later re-polishes every control.
 constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -54,26 +63,39 @@ void TFpelkin::setAddCurrencyDialog(QDialog& addCurrency)
 
 void TFpelkin::bindControls()
 {
+    // The digits and operators go to the handler of their group, which reads
+    // the clicked button; every other key of the panel is pressed as itself.
+    struct HandlerBinding {
+        QPushButton* Ui::TFpelkin::*button;
+        Handler handler;
+    };
+    static constexpr HandlerBinding buttons[] = {
+        {&Ui::TFpelkin::btnplus, &TFpelkin::btnoperator},
+        {&Ui::TFpelkin::btnminus, &TFpelkin::btnoperator},
+        {&Ui::TFpelkin::btnmultiply, &TFpelkin::btnoperator},
+        {&Ui::TFpelkin::btndivide, &TFpelkin::btnoperator},
+        {&Ui::TFpelkin::SpeedButton1, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton2, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton3, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton4, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton5, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton6, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton7, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton8, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton9, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::SpeedButton0, &TFpelkin::zifferclick},
+        {&Ui::TFpelkin::dmeuro, &TFpelkin::dmeuroClick},
+        {&Ui::TFpelkin::eurodm, &TFpelkin::eurodmClick},
+    };
+    for (const HandlerBinding& binding : buttons)
+        bind((*ui).*binding.button, &QPushButton::clicked, binding.handler);
+
     struct KeyBinding {
         QPushButton* Ui::TFpelkin::*button;
         Key key;
     };
     static constexpr KeyBinding keys[] = {
-        {&Ui::TFpelkin::btnplus, Key::plus},
-        {&Ui::TFpelkin::btnminus, Key::minus},
-        {&Ui::TFpelkin::btnmultiply, Key::multiply},
-        {&Ui::TFpelkin::btndivide, Key::divide},
         {&Ui::TFpelkin::btnclear, Key::clear},
-        {&Ui::TFpelkin::SpeedButton1, Key::digit1},
-        {&Ui::TFpelkin::SpeedButton2, Key::digit2},
-        {&Ui::TFpelkin::SpeedButton3, Key::digit3},
-        {&Ui::TFpelkin::SpeedButton4, Key::digit4},
-        {&Ui::TFpelkin::SpeedButton5, Key::digit5},
-        {&Ui::TFpelkin::SpeedButton6, Key::digit6},
-        {&Ui::TFpelkin::SpeedButton7, Key::digit7},
-        {&Ui::TFpelkin::SpeedButton8, Key::digit8},
-        {&Ui::TFpelkin::SpeedButton9, Key::digit9},
-        {&Ui::TFpelkin::SpeedButton0, Key::digit0},
         {&Ui::TFpelkin::btncomma, Key::separator},
         {&Ui::TFpelkin::btnequals, Key::equals},
         {&Ui::TFpelkin::btnmc, Key::memoryClear},
@@ -93,26 +115,25 @@ void TFpelkin::bindControls()
     connect(ui->display1, &DisplayPanel::clicked, this,
             [this] { handle([this] { calc_.press(Key::displayClick); }); });
 
-    struct HandlerBinding {
+    struct MenuBinding {
         QAction* Ui::TFpelkin::*item;
         Handler handler;
     };
-    static constexpr HandlerBinding items[] = {
+    static constexpr MenuBinding items[] = {
         {&Ui::TFpelkin::Exit1, &TFpelkin::Exit1Click},
         {&Ui::TFpelkin::Paste1, &TFpelkin::Paste1Click},
         {&Ui::TFpelkin::Copy1, &TFpelkin::Copy1Click},
         {&Ui::TFpelkin::Addcurrency1, &TFpelkin::Addcurrency1Click},
         {&Ui::TFpelkin::About1, &TFpelkin::About1Click},
     };
-    for (const HandlerBinding& binding : items) {
-        QAction* item = (*ui).*binding.item;
-        connect(item, &QAction::triggered, this,
-                [this, item, handler = binding.handler] { handle([&] { (this->*handler)(item); }); });
-    }
-    for (const auto& [button, handler] : {std::pair{ui->dmeuro, &TFpelkin::dmeuroClick},
-                                          std::pair{ui->eurodm, &TFpelkin::eurodmClick}})
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { handle([&] { (this->*handler)(button); }); });
+    for (const MenuBinding& binding : items)
+        bind((*ui).*binding.item, &QAction::triggered, binding.handler);
+}
+
+// The handler gets the control as its sender.
+template <class Control, class Signal> void TFpelkin::bind(Control* control, Signal signal, Handler handler)
+{
+    connect(control, signal, this, [this, control, handler] { handle([&] { (this->*handler)(control); }); });
 }
 
 // Shows the engine's view when the steps end, also when one of them failed:
@@ -148,17 +169,24 @@ void TFpelkin::FormCreate(QObject*)
 void TFpelkin::addCurrencyItems(const QString& symbol, QObject* owner)
 {
     const std::array<QAction*, 2> items = menus_->appendRow(symbol, owner);
-    for (const CurrencyTable::Slot slot : {CurrencyTable::currency1, CurrencyTable::currency2}) {
-        const Handler handler = slot == CurrencyTable::currency1 ? &TFpelkin::ATS1Click : &TFpelkin::ATS2Click;
-        QAction* item = items[slot];
-        connect(item, &QAction::triggered, this, [this, item, handler] { handle([&] { (this->*handler)(item); }); });
-    }
+    bind(items[CurrencyTable::currency1], &QAction::triggered, &TFpelkin::ATS1Click);
+    bind(items[CurrencyTable::currency2], &QAction::triggered, &TFpelkin::ATS2Click);
 }
 
 void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText, QObject* owner)
 {
     table_->append(toSingleByte(symbol), toSingleByte(rateText));
     addCurrencyItems(symbol, owner);
+}
+
+void TFpelkin::btnoperator(QObject* sender)
+{
+    calc_.setoperator(firstCharacter(sender));
+}
+
+void TFpelkin::zifferclick(QObject* sender)
+{
+    calc_.adddigit(firstCharacter(sender));
 }
 
 void TFpelkin::FormKeyPress(QObject*, char key)

@@ -41,7 +41,9 @@ protected:
 private:
     using Handler = void (TFpelkin::*)(QObject* sender);
 
+    void btnoperator(QObject* sender);
     void FormCreate(QObject* sender);
+    void zifferclick(QObject* sender);
     void FormKeyPress(QObject* sender, char key);
     void eurodmClick(QObject* sender);
     void dmeuroClick(QObject* sender);
@@ -55,6 +57,7 @@ private:
     void Paste1Click(QObject* sender);
 
     void bindControls();
+    template <class Control, class Signal> void bind(Control* control, Signal signal, Handler handler);
     template <class Steps> void handle(Steps&& steps);
     void showcalculator();
     void setconvcaptions();
