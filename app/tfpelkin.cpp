@@ -1,6 +1,7 @@
 #include "app/tfpelkin.h"
 
 #include "about/tfabout.h"
+#include "app/describedmenuitem.h"
 #include "app/errorbox.h"
 #include "app/pelkinversion.h"
 #include "currency/tfaddcy.h"
@@ -55,6 +56,9 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
         button->setFocusPolicy(Qt::NoFocus);
 
     currencyMenus_ = {ui->currency1, ui->currency2};
+    describeMenuItemsByStatusTip();
+    for (QMenu* menu : currencyMenus_)
+        menu->setToolTipsVisible(true);
     for (QActionGroup*& group : currencyGroups_) {
         group = new QActionGroup(this);
         group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -154,35 +158,51 @@ void TFpelkin::FormCreate(QObject*)
 {
     ui->btncomma->setText(QString(QLatin1Char(separator_())));
     table_.emplace(separator_());
-    for (std::size_t row = 0; row < table_->size(); ++row) {
-        const QString symbol = QString::fromStdString(table_->symbol(row));
-        addCurrencyItem(CurrencyTable::currency1, symbol, this);
-        addCurrencyItem(CurrencyTable::currency2, symbol, this);
-    }
-    selected_[CurrencyTable::currency1] = currencyMenus_[CurrencyTable::currency1]->actions().at(demRow);
-    selected_[CurrencyTable::currency2] = currencyMenus_[CurrencyTable::currency2]->actions().at(eurRow);
+    for (std::size_t row = 0; row < table_->size(); ++row)
+        addCurrencyItems(row, this);
+    selected_[CurrencyTable::currency1] = currencyItems(CurrencyTable::currency1).at(demRow);
+    selected_[CurrencyTable::currency2] = currencyItems(CurrencyTable::currency2).at(eurRow);
     for (QAction* item : selected_)
         item->setChecked(true);
     calc_.create();
 }
 
-QAction* TFpelkin::addCurrencyItem(CurrencyTable::Slot slot, const QString& symbol, QObject* owner)
+void TFpelkin::addCurrencyItems(std::size_t row, QObject* owner)
 {
-    auto* item = new QAction(symbol, owner);
-    item->setObjectName(symbol + (slot == CurrencyTable::currency1 ? u'1' : u'2'));
-    item->setCheckable(true);
-    currencyGroups_[slot]->addAction(item);
-    currencyMenus_[slot]->addAction(item);
-    const Handler handler = slot == CurrencyTable::currency1 ? &TFpelkin::ATS1Click : &TFpelkin::ATS2Click;
-    connect(item, &QAction::triggered, this, [this, item, handler] { handle([&] { (this->*handler)(item); }); });
-    return item;
+    const QString symbol = QString::fromLatin1(table_->symbol(row));
+    const QString description = QString::fromStdString(table_->description(row, separator_()));
+    for (CurrencyTable::Slot slot : {CurrencyTable::currency1, CurrencyTable::currency2}) {
+        QMenu* menu = currencyMenus_[slot];
+        // The line goes with the items it introduces.
+        if (separatorBefore(row)) {
+            auto* line = new QAction(owner);
+            line->setSeparator(true);
+            menu->addAction(line);
+        }
+        auto* item = new QAction(symbol, owner);
+        item->setObjectName(symbol + (slot == CurrencyTable::currency1 ? u'1' : u'2'));
+        item->setCheckable(true);
+        item->setToolTip(description);
+        item->setStatusTip(description);
+        currencyGroups_[slot]->addAction(item);
+        menu->addAction(item);
+        const Handler handler = slot == CurrencyTable::currency1 ? &TFpelkin::ATS1Click : &TFpelkin::ATS2Click;
+        connect(item, &QAction::triggered, this, [this, item, handler] { handle([&] { (this->*handler)(item); }); });
+    }
+}
+
+// Separators are menu actions too: a row is an item's place among the items.
+QList<QAction*> TFpelkin::currencyItems(CurrencyTable::Slot slot) const
+{
+    QList<QAction*> items = currencyMenus_[slot]->actions();
+    items.removeIf([](const QAction* action) { return action->isSeparator(); });
+    return items;
 }
 
 void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText, QObject* owner)
 {
     table_->append(symbol.toLatin1().toStdString(), rateText.toLatin1().toStdString());
-    addCurrencyItem(CurrencyTable::currency1, symbol, owner);
-    addCurrencyItem(CurrencyTable::currency2, symbol, owner);
+    addCurrencyItems(table_->size() - 1, owner);
 }
 
 void TFpelkin::btnoperator(QObject* sender)
@@ -310,7 +330,7 @@ void TFpelkin::selectCurrency(CurrencyTable::Slot slot, QObject* sender)
     selected_[slot]->setChecked(true);
     table_->setSymbol(slot, item->text().toLatin1().toStdString());
     setconvcaptions();
-    const auto row = static_cast<std::size_t>(currencyMenus_[slot]->actions().indexOf(item));
+    const auto row = static_cast<std::size_t>(currencyItems(slot).indexOf(item));
     table_->readRate(slot, row, separator_());
     item->setChecked(true);
     selected_[slot] = item;

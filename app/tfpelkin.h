@@ -5,6 +5,7 @@
 #include "currency/currencyrows.h"
 #include "currency/currencytable.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <array>
@@ -74,7 +75,8 @@ private:
     template <class Steps> void handle(Steps&& steps);
     void showcalculator();
     void setconvcaptions();
-    QAction* addCurrencyItem(CurrencyTable::Slot slot, const QString& symbol, QObject* owner);
+    void addCurrencyItems(std::size_t row, QObject* owner);
+    QList<QAction*> currencyItems(CurrencyTable::Slot slot) const;
     void selectCurrency(CurrencyTable::Slot slot, QObject* sender);
 
     std::unique_ptr<Ui::TFpelkin> ui;
