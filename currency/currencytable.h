@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <string>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace pelkin {
-
-class Calculator;
 
 // The euro and every currency fixed to it by Council Regulation (EC) No 2866/98
 // and its amendments, as the extended values nearest to their official rates per
@@ -44,8 +43,6 @@ inline constexpr BuiltinCurrency builtinCurrencies[] = {
     {"SIT", 239.640L, "Slovenian tolar", "1 January 2007"},
     {"SKK", 30.1260L, "Slovak koruna", "1 January 2009"},
 };
-inline constexpr std::size_t demRow = 2;
-inline constexpr std::size_t eurRow = 4;
 // The first row fixed after 1999, and the first row the user added.
 inline constexpr std::size_t laterRowsBegin = 12;
 inline constexpr std::size_t builtinRowsEnd = std::size(builtinCurrencies);
@@ -56,6 +53,24 @@ constexpr bool separatorBefore(std::size_t row)
 {
     return row == laterRowsBegin || row == builtinRowsEnd;
 }
+
+// The row of a built-in symbol; one not among them names no row.
+constexpr std::size_t builtinRow(std::string_view symbol)
+{
+    for (std::size_t row = 0; row < std::size(builtinCurrencies); ++row)
+        if (builtinCurrencies[row].symbol == symbol)
+            return row;
+    throw "no built-in currency of that symbol";
+}
+
+// Currency 1 and currency 2 as the window opens.
+inline constexpr std::array<std::size_t, 2> startingRows = {builtinRow("DEM"), builtinRow("EUR")};
+
+// A conversion of the entry: entry × multiplier ÷ divisor.
+struct ConversionFactors {
+    long double multiplier;
+    long double divisor;
+};
 
 // The rows (symbol and rate text, by position; only ever appended) and the two
 // selected currencies. A window mirrors each row as one item in each of its two
@@ -90,17 +105,17 @@ public:
     std::string dmeuroCaption() const;
     std::string eurodmCaption() const;
 
-    // Currency 1 into currency 2, and back: one product, then one quotient.
-    void dmeuroClick(Calculator& calculator) const;
-    void eurodmClick(Calculator& calculator) const;
+    // Currency 1 into currency 2, and back.
+    ConversionFactors dmeuroFactors() const { return {rate2_, rate1_}; }
+    ConversionFactors eurodmFactors() const { return {rate1_, rate2_}; }
 
 private:
     std::vector<std::string> symbols_;
     std::vector<std::string> ratelist_;
-    std::string cur1_ = "DEM";
-    std::string cur2_ = "EUR";
-    long double rate1_ = builtinCurrencies[demRow].ratePerEuro;
-    long double rate2_ = 1.0L;
+    std::string cur1_ = builtinCurrencies[startingRows[currency1]].symbol;
+    std::string cur2_ = builtinCurrencies[startingRows[currency2]].symbol;
+    long double rate1_ = builtinCurrencies[startingRows[currency1]].ratePerEuro;
+    long double rate2_ = builtinCurrencies[startingRows[currency2]].ratePerEuro;
 };
 
 // What OK in the add-currency dialog makes of its two fields. The symbol is read

@@ -1,6 +1,7 @@
 #include "tests/guifixture.h"
 
 #include "currency/currencytable.h"
+#include "winbase/placement.h"
 
 #include <QAccessible>
 #include <QActionGroup>
