@@ -30,6 +30,8 @@ void Tfabout::FormCreate(QObject*)
     const std::pair<QLabel*, QString> lines[] = {
         {ui->prognameversion, QStringLiteral("Calculator with currency conversion")},
         {ui->l0, QStringLiteral("\u00a9 Pelkin developers")},
+        {ui->ratesource1, QStringLiteral("Euro rates fixed by Council Regulation")},
+        {ui->ratesource2, QStringLiteral("(EC) No 2866/98 and its amendments")},
         {ui->L2, QStringLiteral("Use at your own risk, no liability")},
         {ui->L4, QStringLiteral("https://pelkin.example.org")},
         {ui->L5, QStringLiteral("https://www.example.com/pelkin")},
@@ -41,6 +43,16 @@ void Tfabout::FormCreate(QObject*)
     // text while the program starts.
     for (const auto& [label, text] : lines)
         label->setText(text);
+    // The list is too long for the fixed panel, so it is one hover or screen
+    // reader away from the two lines that name the source.
+    const QString builtIn = QString::fromUtf8(
+        "Built in: EUR; ATS, BEF, DEM, ESP, FIM, FRF, IEP, ITL, LUF, NLG, PTE (1 January 1999); "
+        "GRD (2001); SIT (2007); CYP, MTL (2008); SKK (2009); EEK (2011); LVL (2014); "
+        "LTL (2015); HRK (2023); BGN (1 January 2026).");
+    for (QLabel* label : {ui->ratesource1, ui->ratesource2}) {
+        label->setToolTip(builtIn);
+        label->setAccessibleDescription(builtIn);
+    }
 }
 
 void Tfabout::OkbtnClick(QObject*)

@@ -1,5 +1,7 @@
 #include "app/currencymenus.h"
 
+#include "app/describedmenuitem.h"
+
 #include <QActionGroup>
 #include <QMenu>
 
@@ -8,19 +10,31 @@ namespace pelkin {
 CurrencyMenus::CurrencyMenus(QMenu* menu1, QMenu* menu2, QObject* owner)
     : menus_{menu1, menu2}
 {
+    describeMenuItemsByStatusTip();
+    for (QMenu* menu : menus_)
+        menu->setToolTipsVisible(true);
     for (QActionGroup*& group : groups_) {
         group = new QActionGroup(owner);
         group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     }
 }
 
-std::array<QAction*, 2> CurrencyMenus::appendRow(const QString& symbol, QObject* owner)
+std::array<QAction*, 2> CurrencyMenus::appendRow(const QString& symbol, const QString& description,
+                                                 bool separated, QObject* owner)
 {
     std::array<QAction*, 2> items{};
     for (const CurrencyTable::Slot slot : {CurrencyTable::currency1, CurrencyTable::currency2}) {
+        // The line goes with the items it introduces.
+        if (separated) {
+            auto* line = new QAction(owner);
+            line->setSeparator(true);
+            menus_[slot]->addAction(line);
+        }
         auto* item = new QAction(symbol, owner);
         item->setObjectName(symbol + (slot == CurrencyTable::currency1 ? u'1' : u'2'));
         item->setCheckable(true);
+        item->setToolTip(description);
+        item->setStatusTip(description);
         groups_[slot]->addAction(item);
         menus_[slot]->addAction(item);
         items[slot] = item;
@@ -31,12 +45,19 @@ std::array<QAction*, 2> CurrencyMenus::appendRow(const QString& symbol, QObject*
 void CurrencyMenus::checkStartingRows()
 {
     for (const CurrencyTable::Slot slot : {CurrencyTable::currency1, CurrencyTable::currency2})
-        confirm(slot, menus_[slot]->actions().at(static_cast<qsizetype>(startingRows[slot])));
+        confirm(slot, items(slot).at(static_cast<qsizetype>(startingRows[slot])));
 }
 
 std::size_t CurrencyMenus::rowOf(CurrencyTable::Slot slot, QAction* item) const
 {
-    return static_cast<std::size_t>(menus_[slot]->actions().indexOf(item));
+    return static_cast<std::size_t>(items(slot).indexOf(item));
+}
+
+QList<QAction*> CurrencyMenus::items(CurrencyTable::Slot slot) const
+{
+    QList<QAction*> rows = menus_[slot]->actions();
+    rows.removeIf([](const QAction* action) { return action->isSeparator(); });
+    return rows;
 }
 
 void CurrencyMenus::restoreMark(CurrencyTable::Slot slot)

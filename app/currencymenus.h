@@ -2,6 +2,7 @@
 
 #include "currency/currencytable.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -15,15 +16,19 @@ class QObject;
 namespace pelkin {
 
 // The two currency menus as a mirror of the currency table: one checkable item
-// per row in each, appended with the row, and one checked item per menu.
+// per row in each, appended with the row, and one checked item per menu. Lines
+// between groups of rows are separator actions, which count as no row.
 class CurrencyMenus {
 public:
     // The groups belong to `owner`; the menus stay the caller's.
     CurrencyMenus(QMenu* menu1, QMenu* menu2, QObject* owner);
 
     // One item in each menu for a new row, owned by `owner`; named after the
-    // symbol and the menu ("DEM1", "DEM2").
-    std::array<QAction*, 2> appendRow(const QString& symbol, QObject* owner);
+    // symbol and the menu ("DEM1", "DEM2"), with the description as tooltip,
+    // status tip and accessible description. `separated` puts a line, owned by
+    // `owner` too, before the items.
+    std::array<QAction*, 2> appendRow(const QString& symbol, const QString& description, bool separated,
+                                      QObject* owner);
 
     // Checks the starting pair; the menus must hold the built-in rows.
     void checkStartingRows();
@@ -36,6 +41,8 @@ public:
     void confirm(CurrencyTable::Slot slot, QAction* item);
 
 private:
+    QList<QAction*> items(CurrencyTable::Slot slot) const;
+
     std::array<QMenu*, 2> menus_;
     std::array<QActionGroup*, 2> groups_{};
     std::array<QAction*, 2> confirmed_{};

@@ -161,14 +161,16 @@ void TFpelkin::FormCreate(QObject*)
     ui->btncomma->setText(QString(QLatin1Char(separator_())));
     table_.emplace(separator_());
     for (std::size_t row = 0; row < table_->size(); ++row)
-        addCurrencyItems(fromSingleByte(table_->symbol(row)), this);
+        addCurrencyItems(row, this);
     menus_->checkStartingRows();
     calc_.create();
 }
 
-void TFpelkin::addCurrencyItems(const QString& symbol, QObject* owner)
+void TFpelkin::addCurrencyItems(std::size_t row, QObject* owner)
 {
-    const std::array<QAction*, 2> items = menus_->appendRow(symbol, owner);
+    const std::array<QAction*, 2> items =
+        menus_->appendRow(fromSingleByte(table_->symbol(row)),
+                          QString::fromStdString(table_->description(row, separator_())), separatorBefore(row), owner);
     bind(items[CurrencyTable::currency1], &QAction::triggered, &TFpelkin::ATS1Click);
     bind(items[CurrencyTable::currency2], &QAction::triggered, &TFpelkin::ATS2Click);
 }
@@ -176,7 +178,7 @@ void TFpelkin::addCurrencyItems(const QString& symbol, QObject* owner)
 void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText, QObject* owner)
 {
     table_->append(toSingleByte(symbol), toSingleByte(rateText));
-    addCurrencyItems(symbol, owner);
+    addCurrencyItems(table_->size() - 1, owner);
 }
 
 void TFpelkin::btnoperator(QObject* sender)

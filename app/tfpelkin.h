@@ -61,7 +61,7 @@ private:
     template <class Steps> void handle(Steps&& steps);
     void showcalculator();
     void setconvcaptions();
-    void addCurrencyItems(const QString& symbol, QObject* owner);
+    void addCurrencyItems(std::size_t row, QObject* owner);
     void selectCurrency(CurrencyTable::Slot slot, QObject* sender);
 
     std::unique_ptr<Ui::TFpelkin> ui;

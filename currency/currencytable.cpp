@@ -19,6 +19,28 @@ void CurrencyTable::append(std::string symbol, std::string rateText)
     ratelist_.push_back(std::move(rateText));
 }
 
+std::string CurrencyTable::description(std::size_t row, char separator) const
+{
+    if (row < builtinRowsEnd) {
+        const BuiltinCurrency& currency = builtinCurrencies[row];
+        std::string text = std::string(currency.name) + " \u2014 " +
+                           numtotext(currency.ratePerEuro, separator) + " per euro";
+        if (*currency.fixedOn)
+            text += std::string(", fixed ") + currency.fixedOn;
+        return text;
+    }
+    // Shown as the calculator would show the rate; a text the separator of this
+    // moment no longer reads is shown as it was typed.
+    const std::string& typed = ratelist_.at(row);
+    std::string rate;
+    try {
+        rate = numtotext(texttonum(typed, separator), separator);
+    } catch (const ConversionError&) {
+        rate = typed;
+    }
+    return "Added by the user \u2014 " + rate + " per euro";
+}
+
 void CurrencyTable::setSymbol(Slot slot, std::string_view caption)
 {
     (slot == currency1 ? cur1_ : cur2_) = caption.substr(0, 3);

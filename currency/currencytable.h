@@ -2,23 +2,57 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pelkin {
 
-// The euro and the eleven currencies fixed to it on 31 December 1998, as the
-// extended values nearest to their official rates per euro.
+// The euro and every currency fixed to it by Council Regulation (EC) No 2866/98
+// and its amendments, as the extended values nearest to their official rates per
+// euro: first the twelve of 1 January 1999, then the later ones, each group in
+// alphabetical order. Names and dates are for people, never parsed.
 struct BuiltinCurrency {
     const char* symbol;
     long double ratePerEuro;
+    const char* name;
+    const char* fixedOn;  // empty for the euro itself
 };
 inline constexpr BuiltinCurrency builtinCurrencies[] = {
-    {"ATS", 13.7603L}, {"BEF", 40.3399L}, {"DEM", 1.95583L}, {"ESP", 166.386L},
-    {"EUR", 1.0L},     {"FIM", 5.94573L}, {"FRF", 6.55957L}, {"IEP", 0.787564L},
-    {"ITL", 1936.27L}, {"LUF", 40.3399L}, {"NLG", 2.20371L}, {"PTE", 200.482L},
+    {"ATS", 13.7603L, "Austrian schilling", "1 January 1999"},
+    {"BEF", 40.3399L, "Belgian franc", "1 January 1999"},
+    {"DEM", 1.95583L, "Deutsche Mark", "1 January 1999"},
+    {"ESP", 166.386L, "Spanish peseta", "1 January 1999"},
+    {"EUR", 1.0L, "Euro", ""},
+    {"FIM", 5.94573L, "Finnish markka", "1 January 1999"},
+    {"FRF", 6.55957L, "French franc", "1 January 1999"},
+    {"IEP", 0.787564L, "Irish pound", "1 January 1999"},
+    {"ITL", 1936.27L, "Italian lira", "1 January 1999"},
+    {"LUF", 40.3399L, "Luxembourg franc", "1 January 1999"},
+    {"NLG", 2.20371L, "Dutch guilder", "1 January 1999"},
+    {"PTE", 200.482L, "Portuguese escudo", "1 January 1999"},
+    {"BGN", 1.95583L, "Bulgarian lev", "1 January 2026"},
+    {"CYP", 0.585274L, "Cyprus pound", "1 January 2008"},
+    {"EEK", 15.6466L, "Estonian kroon", "1 January 2011"},
+    {"GRD", 340.750L, "Greek drachma", "1 January 2001"},
+    {"HRK", 7.53450L, "Croatian kuna", "1 January 2023"},
+    {"LTL", 3.45280L, "Lithuanian litas", "1 January 2015"},
+    {"LVL", 0.702804L, "Latvian lats", "1 January 2014"},
+    {"MTL", 0.429300L, "Maltese lira", "1 January 2008"},
+    {"SIT", 239.640L, "Slovenian tolar", "1 January 2007"},
+    {"SKK", 30.1260L, "Slovak koruna", "1 January 2009"},
 };
+// The first row fixed after 1999, and the first row the user added.
+inline constexpr std::size_t laterRowsBegin = 12;
+inline constexpr std::size_t builtinRowsEnd = std::size(builtinCurrencies);
+
+// The menus draw a separator line before the later rows and before the first
+// added one, so the user sees the three groups apart.
+constexpr bool separatorBefore(std::size_t row)
+{
+    return row == laterRowsBegin || row == builtinRowsEnd;
+}
 
 // The row of a built-in symbol; where the row is a constant, a symbol that is
 // not built in does not compile.
@@ -53,6 +87,11 @@ public:
     const std::string& symbol(std::size_t row) const { return symbols_[row]; }
     const std::vector<std::string>& ratelist() const { return ratelist_; }
     void append(std::string symbol, std::string rateText);
+
+    // What a currency item tells the user beyond its symbol, in UTF-8: the name,
+    // the rate per euro in the locale's form and the date it was fixed, or for a
+    // row the user added, that it was added and its rate.
+    std::string description(std::size_t row, char separator) const;
 
     // Selecting a row runs in two steps so that a window can relabel its buttons
     // between them: the symbol (first three characters of the menu caption), then

@@ -89,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             table.readRate(pelkin::CurrencyTable::currency1, table.size() - 1, separator);
             if (!(table.rate(pelkin::CurrencyTable::currency1) > 0))
                 std::abort();
+            // Its description holds for either separator, read or not.
+            for (char shown : {',', '.'})
+                if (!table.description(table.size() - 1, shown).starts_with("Added by the user"))
+                    std::abort();
         }
     }
     return 0;

@@ -1,7 +1,10 @@
 #include "tests/guifixture.h"
 
+#include "currency/currencytable.h"
+
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace pelkin::test {
@@ -39,6 +42,8 @@ TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
     EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(part<QLabel>("prognameversion")->text(), "Calculator with currency conversion");
     EXPECT_EQ(part<QLabel>("L2")->text(), "Use at your own risk, no liability");
+    EXPECT_EQ(part<QLabel>("ratesource1")->text() + ' ' + part<QLabel>("ratesource2")->text(),
+              "Euro rates fixed by Council Regulation (EC) No 2866/98 and its amendments");
     for (const char* contact : {"L4", "L5", "l6", "l7"})
         EXPECT_TRUE(part<QLabel>(contact)->text().contains(QLatin1String("example."))) << contact;
     EXPECT_EQ(part<QLabel>("company")->pixmap().size(), QSize(192, 64));
@@ -71,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutClosing, ::testing::Values(
     Closing{"Space", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Space); }},
     Closing{"CloseBox", [](Tfabout& box) { box.close(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AboutBox, NamesEveryBuiltInCurrencyWithTheSourceOfItsRate)
+{
+    for (const char* name : {"ratesource1", "ratesource2"}) {
+        const QString listed = part<QLabel>(name)->toolTip();
+        EXPECT_EQ(part<QLabel>(name)->accessibleDescription(), listed);
+        for (const BuiltinCurrency& currency : builtinCurrencies)
+            EXPECT_TRUE(listed.contains(QLatin1String(currency.symbol))) << name << ' ' << currency.symbol;
+        EXPECT_EQ(listed.count(QRegularExpression(QStringLiteral("\\b[A-Z]{3}\\b"))),
+                  static_cast<qsizetype>(std::size(builtinCurrencies)));
+    }
+}
 
 TEST_F(AboutBox, EscapeDoesNotCloseIt)
 {

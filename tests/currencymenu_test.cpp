@@ -52,8 +52,9 @@ TEST_F(GuiTest, AddedCurrencyJoinsBothMenusAndLeavesWithItsOwner)
     window->appendCurrencyRow(QStringLiteral("XAU"), QStringLiteral("0,5"), owner.get());
     QMenu* menu1 = find<QMenu>("currency1");
     QMenu* menu2 = find<QMenu>("currency2");
-    ASSERT_EQ(menu1->actions().size(), 13);
-    ASSERT_EQ(menu2->actions().size(), 13);
+    // 22 rows, the separator before the later rows and the one before the added.
+    ASSERT_EQ(menu1->actions().size(), 25);
+    ASSERT_EQ(menu2->actions().size(), 25);
     EXPECT_EQ(menu2->actions().last()->text(), "XAU");
     menu1->actions().last()->trigger();
     EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "XAU => EUR");
@@ -61,8 +62,8 @@ TEST_F(GuiTest, AddedCurrencyJoinsBothMenusAndLeavesWithItsOwner)
     click("SpeedButton1 dmeuro");
     EXPECT_EQ(display(), "2 ");
     owner.reset();
-    EXPECT_EQ(menu1->actions().size(), 12);
-    EXPECT_EQ(menu2->actions().size(), 12);
+    EXPECT_EQ(menu1->actions().size(), 23);
+    EXPECT_EQ(menu2->actions().size(), 23);
 }
 
 TEST_F(GuiTest, AddCurrencyWithoutTheDialogHandedOverSaysSo)
@@ -83,7 +84,7 @@ TEST_F(GuiTest, AddCurrencyOpensTheDialogWhoseCurrencyJoinsBothMenus)
     });
     trigger("Addcurrency1");
     EXPECT_FALSE(dialog.isVisible());
-    ASSERT_EQ(find<QMenu>("currency2")->actions().size(), 13);
+    ASSERT_EQ(find<QMenu>("currency2")->actions().size(), 25);
     find<QMenu>("currency2")->actions().last()->trigger();
     EXPECT_EQ(find<QPushButton>("eurodm")->text(), "XAU => DEM");
     click("SpeedButton1 eurodm");

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace pelkin;
 using namespace pelkin::test;
@@ -70,7 +71,7 @@ TEST_P(CurrencyTest, BuiltinRatesAreTheOfficialFiguresAndReadBackExactly)
         {"EUR", "1"},       {"FIM", "5,94573"}, {"FRF", "6,55957"}, {"IEP", "0,787564"},
         {"ITL", "1936,27"}, {"LUF", "40,3399"}, {"NLG", "2,20371"}, {"PTE", "200,482"},
     };
-    ASSERT_EQ(table.size(), std::size(rows) + 1);
+    ASSERT_EQ(table.size(), std::size(builtinCurrencies) + 1);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].symbol);
         EXPECT_EQ(table.symbol(i), rows[i].symbol);
@@ -80,6 +81,120 @@ TEST_P(CurrencyTest, BuiltinRatesAreTheOfficialFiguresAndReadBackExactly)
         // The constant is the nearest extended value to the official figure.
         EXPECT_EQ(constant, std::strtold(localized(rows[i].text, '.').c_str(), nullptr));
     }
+}
+
+// The expected texts come from exact rational arithmetic, not from this code:
+// the official decimal rounded to the nearest 64-bit significand (half even),
+// the product or quotient rounded the same way, then 18 significant digits to
+// nearest and 15 half away from zero, as numtotext writes them
+// (tests/currency_expected.py prints these rows).
+TEST_P(CurrencyTest, EveryBuiltinRowConvertsOneHundredToTheLastDigit)
+{
+    struct Row {
+        const char* symbol;
+        const char* official;
+        const char* rateText;
+        const char* hundredUnitsInEuros;
+        const char* hundredEurosInUnits;
+    };
+    const Row rows[] = {
+        {"ATS", "13.7603", "13,7603", "7,26728341678597", "1376,03"},
+        {"BEF", "40.3399", "40,3399", "2,47893524773239", "4033,99"},
+        {"DEM", "1.95583", "1,95583", "51,1291881196218", "195,583"},
+        {"ESP", "166.386", "166,386", "0,601012104383782", "16638,6"},
+        {"EUR", "1", "1", "100", "100"},
+        {"FIM", "5.94573", "5,94573", "16,8187926461511", "594,573"},
+        {"FRF", "6.55957", "6,55957", "15,244901723741", "655,957"},
+        {"IEP", "0.787564", "0,787564", "126,973807842918", "78,7564"},
+        {"ITL", "1936.27", "1936,27", "0,0516456899089486", "193627"},
+        {"LUF", "40.3399", "40,3399", "2,47893524773239", "4033,99"},
+        {"NLG", "2.20371", "2,20371", "45,3780216090139", "220,371"},
+        {"PTE", "200.482", "200,482", "0,498797897068066", "20048,2"},
+        {"BGN", "1.95583", "1,95583", "51,1291881196218", "195,583"},
+        {"CYP", "0.585274", "0,585274", "170,860144137618", "58,5274"},
+        {"EEK", "15.6466", "15,6466", "6,39116485370624", "1564,66"},
+        {"GRD", "340.750", "340,75", "0,293470286133529", "34075"},
+        {"HRK", "7.53450", "7,5345", "13,2722808414626", "753,45"},
+        {"LTL", "3.45280", "3,4528", "28,9620018535681", "345,28"},
+        {"LVL", "0.702804", "0,702804", "142,287181063284", "70,2804"},
+        {"MTL", "0.429300", "0,4293", "232,937339855579", "42,93"},
+        {"SIT", "239.640", "239,64", "0,417292605575029", "23964"},
+        {"SKK", "30.1260", "30,126", "3,31939188740623", "3012,6"},
+    };
+    ASSERT_EQ(std::size(builtinCurrencies), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.symbol);
+        EXPECT_EQ(table.symbol(i), r.symbol);
+        EXPECT_EQ(table.ratelist()[i], local(r.rateText));
+        EXPECT_EQ(builtinCurrencies[i].ratePerEuro, texttonum(r.official, '.'));
+
+        select(CurrencyTable::currency1, r.symbol);
+        select(CurrencyTable::currency2, "EUR");
+        calc.paste("100");
+        convert(calc, table.dmeuroFactors());
+        EXPECT_EQ(calc.caption(), local(r.hundredUnitsInEuros) + ' ');
+        calc.paste("100");
+        convert(calc, table.eurodmFactors());
+        EXPECT_EQ(calc.caption(), local(r.hundredEurosInUnits) + ' ');
+    }
+}
+
+TEST_P(CurrencyTest, DescriptionsNameTheCurrencyItsRateAndItsDate)
+{
+    struct Row {
+        const char* symbol;
+        const char* name;
+        const char* rate;
+        const char* fixed;
+    };
+    const Row rows[] = {
+        {"BGN", "Bulgarian lev", "1,95583", ", fixed 1 January 2026"},
+        {"DEM", "Deutsche Mark", "1,95583", ", fixed 1 January 1999"},
+        {"EUR", "Euro", "1", ""},
+        {"ITL", "Italian lira", "1936,27", ", fixed 1 January 1999"},
+        {"MTL", "Maltese lira", "0,4293", ", fixed 1 January 2008"},
+        {"GRD", "Greek drachma", "340,75", ", fixed 1 January 2001"},
+        {"CHF", "Added by the user", "2,5", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(table.description(row(r.symbol), separator),
+                  std::string(r.name) + " \u2014 " + local(r.rate) + " per euro" + r.fixed)
+            << r.symbol;
+}
+
+TEST_P(CurrencyTest, AddedRateIsDescribedAsTheCalculatorShowsIt)
+{
+    struct Row {
+        const char* typed;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"1E2", "100"},
+        {",50", "0,5"},
+        {"0007", "7"},
+        {"Error", "Error"},  // not a number: shown as it stands rather than thrown
+    };
+    for (const Row& r : rows) {
+        table.append("XAU", local(r.typed));
+        EXPECT_EQ(table.description(table.size() - 1, separator),
+                  "Added by the user \u2014 " + local(r.shown) + " per euro")
+            << r.typed;
+    }
+    // After a change of separator the typed text no longer reads.
+    EXPECT_EQ(table.description(row("CHF"), otherSeparator()),
+              "Added by the user \u2014 " + local("2,5") + " per euro");
+}
+
+TEST(CurrencyGroups, SeparatorsStandBeforeTheLaterAndTheAddedRows)
+{
+    std::vector<std::size_t> before;
+    for (std::size_t r = 0; r < 40; ++r)
+        if (separatorBefore(r))
+            before.push_back(r);
+    EXPECT_EQ(before, (std::vector<std::size_t>{12, 22}));
+    EXPECT_STREQ(builtinCurrencies[laterRowsBegin].symbol, "BGN");
+    EXPECT_STREQ(builtinCurrencies[laterRowsBegin - 1].symbol, "PTE");
 }
 
 TEST_P(CurrencyTest, StartsWithDemAndEur)

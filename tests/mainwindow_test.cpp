@@ -60,7 +60,7 @@ TEST_F(GuiTest, CurrencyMenusListTheTwelveRowsAsExclusiveGroups)
     for (const char* suffix : {"1", "2"}) {
         QMenu* menu = find<QMenu>(suffix[0] == '1' ? "currency1" : "currency2");
         QStringList texts, names;
-        for (QAction* item : menu->actions()) {
+        for (QAction* item : menu->actions().first(12)) {
             texts << item->text();
             names << item->objectName();
             EXPECT_TRUE(item->isCheckable());
