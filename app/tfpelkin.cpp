@@ -2,7 +2,9 @@
 
 #include "about/tfabout.h"
 #include "app/errorbox.h"
+#include "app/keylook.h"
 #include "app/pelkinversion.h"
+#include "app/shortcuts.h"
 #include "currency/tfaddcy.h"
 #include "ui_tfpelkin.h"
 
@@ -60,6 +62,8 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
         group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     }
     bindControls();
+    dressKeys(*ui->Panel2);
+    addShortcuts(*this);
     handle([this] { FormCreate(this); });
 }
 
