@@ -1,8 +1,8 @@
 #include "about/tfabout.h"
 
-#include "app/errorbox.h"
-#include "app/pelkinversion.h"
 #include "ui_tfabout.h"
+#include "winbase/errorbox.h"
+#include "winbase/pelkinversion.h"
 
 #include <QKeyEvent>
 

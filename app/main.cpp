@@ -1,6 +1,7 @@
 #include "about/tfabout.h"
 #include "app/tfpelkin.h"
 #include "currency/tfaddcy.h"
+#include "winbase/placement.h"
 
 #include <QApplication>
 
@@ -12,11 +13,10 @@ int main(int argc, char* argv[])
     // Created in this order and destroyed in the reverse one; the dialog takes
     // the currency items it added with it.
     pelkin::TFpelkin mainWindow;
-    pelkin::Fpelkin = &mainWindow;
     pelkin::Tfabout about;
-    pelkin::fabout = &about;
+    mainWindow.setAboutBox(about);
     pelkin::Tfaddcy addcy(mainWindow, pelkin::localeSeparator, nullptr);
-    pelkin::faddcy = &addcy;
+    mainWindow.setAddCurrencyDialog(addcy);
 
     pelkin::centreOnScreen(mainWindow);
     mainWindow.show();

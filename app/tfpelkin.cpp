@@ -1,42 +1,23 @@
 #include "app/tfpelkin.h"
 
-#include "about/tfabout.h"
-#include "app/errorbox.h"
+#include "app/clipboardtext.h"
 #include "app/keylook.h"
-#include "app/pelkinversion.h"
 #include "app/shortcuts.h"
-#include "currency/tfaddcy.h"
+#include "calc/keys.h"
 #include "ui_tfpelkin.h"
+#include "winbase/errorbox.h"
+#include "winbase/latin1.h"
+#include "winbase/pelkinversion.h"
 
-#include <QActionGroup>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMimeData>
-#include <QScreen>
 
-#include <algorithm>
+#include <stdexcept>
 
 namespace pelkin {
-
-TFpelkin* Fpelkin = nullptr;
-Tfabout* fabout = nullptr;
-Tfaddcy* faddcy = nullptr;
-
-namespace {
-
-// More than the engine keeps (21), so a long text still counts as too long,
-// and little enough that a huge clipboard costs nothing to convert.
-constexpr qsizetype pasteLookahead = 32;
-
-char firstCharacter(QObject* sender)
-{
-    const auto* button = qobject_cast<const QAbstractButton*>(sender);
-    return button && !button->text().isEmpty() ? button->text().at(0).toLatin1() : '\0';
-}
-
-} // namespace
 
 // Given at construction: changing them later re-polishes every control.
 constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -56,11 +37,7 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
     for (QAbstractButton* button : ui->Panel2->findChildren<QAbstractButton*>())
         button->setFocusPolicy(Qt::NoFocus);
 
-    currencyMenus_ = {ui->currency1, ui->currency2};
-    for (QActionGroup*& group : currencyGroups_) {
-        group = new QActionGroup(this);
-        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    }
+    menus_.emplace(ui->currency1, ui->currency2, this);
     bindControls();
     dressKeys(*ui->Panel2);
     addShortcuts(*this);
@@ -69,68 +46,77 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
 
 TFpelkin::~TFpelkin() = default;
 
+void TFpelkin::setAboutBox(QDialog& about)
+{
+    about_ = &about;
+}
+
+void TFpelkin::setAddCurrencyDialog(QDialog& addCurrency)
+{
+    addCurrency_ = &addCurrency;
+}
+
 void TFpelkin::bindControls()
 {
-    struct ButtonBinding {
+    struct KeyBinding {
         QPushButton* Ui::TFpelkin::*button;
-        Handler handler;
+        Key key;
     };
-    static constexpr ButtonBinding buttons[] = {
-        {&Ui::TFpelkin::btnplus, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::btnminus, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::btnmultiply, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::btndivide, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::btnclear, &TFpelkin::btnclearClick},
-        {&Ui::TFpelkin::SpeedButton1, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton2, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton3, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton4, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton5, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton6, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton7, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton8, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton9, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton0, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::btncomma, &TFpelkin::btncommaClick},
-        {&Ui::TFpelkin::btnequals, &TFpelkin::btnenter},
-        {&Ui::TFpelkin::btnmc, &TFpelkin::btnmcClick},
-        {&Ui::TFpelkin::btnmr, &TFpelkin::btnmrClick},
-        {&Ui::TFpelkin::btnms, &TFpelkin::btnmsClick},
-        {&Ui::TFpelkin::btnmplus, &TFpelkin::btnmplusClick},
-        {&Ui::TFpelkin::btnce, &TFpelkin::btnceClick},
-        {&Ui::TFpelkin::btnneg, &TFpelkin::vorzeichenclick},
-        {&Ui::TFpelkin::btnprozent, &TFpelkin::btnprozentClick},
-        {&Ui::TFpelkin::btnsquareroot, &TFpelkin::btnsquarerootClick},
-        {&Ui::TFpelkin::dmeuro, &TFpelkin::dmeuroClick},
-        {&Ui::TFpelkin::eurodm, &TFpelkin::eurodmClick},
-        {&Ui::TFpelkin::backspace, &TFpelkin::backspaceClick},
-        {&Ui::TFpelkin::round, &TFpelkin::roundClick},
+    static constexpr KeyBinding keys[] = {
+        {&Ui::TFpelkin::btnplus, Key::plus},
+        {&Ui::TFpelkin::btnminus, Key::minus},
+        {&Ui::TFpelkin::btnmultiply, Key::multiply},
+        {&Ui::TFpelkin::btndivide, Key::divide},
+        {&Ui::TFpelkin::btnclear, Key::clear},
+        {&Ui::TFpelkin::SpeedButton1, Key::digit1},
+        {&Ui::TFpelkin::SpeedButton2, Key::digit2},
+        {&Ui::TFpelkin::SpeedButton3, Key::digit3},
+        {&Ui::TFpelkin::SpeedButton4, Key::digit4},
+        {&Ui::TFpelkin::SpeedButton5, Key::digit5},
+        {&Ui::TFpelkin::SpeedButton6, Key::digit6},
+        {&Ui::TFpelkin::SpeedButton7, Key::digit7},
+        {&Ui::TFpelkin::SpeedButton8, Key::digit8},
+        {&Ui::TFpelkin::SpeedButton9, Key::digit9},
+        {&Ui::TFpelkin::SpeedButton0, Key::digit0},
+        {&Ui::TFpelkin::btncomma, Key::separator},
+        {&Ui::TFpelkin::btnequals, Key::equals},
+        {&Ui::TFpelkin::btnmc, Key::memoryClear},
+        {&Ui::TFpelkin::btnmr, Key::memoryRecall},
+        {&Ui::TFpelkin::btnms, Key::memoryStore},
+        {&Ui::TFpelkin::btnmplus, Key::memoryAdd},
+        {&Ui::TFpelkin::btnce, Key::clearEntry},
+        {&Ui::TFpelkin::btnneg, Key::changeSign},
+        {&Ui::TFpelkin::btnprozent, Key::percent},
+        {&Ui::TFpelkin::btnsquareroot, Key::squareRoot},
+        {&Ui::TFpelkin::backspace, Key::backspace},
+        {&Ui::TFpelkin::round, Key::round},
     };
-    for (const ButtonBinding& binding : buttons) {
-        QPushButton* button = (*ui).*binding.button;
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler = binding.handler] { handle([&] { (this->*handler)(button); }); });
-    }
+    for (const KeyBinding& binding : keys)
+        connect((*ui).*binding.button, &QPushButton::clicked, this,
+                [this, key = binding.key] { handle([&] { calc_.press(key); }); });
+    connect(ui->display1, &DisplayPanel::clicked, this,
+            [this] { handle([this] { calc_.press(Key::displayClick); }); });
 
-    struct MenuBinding {
+    struct HandlerBinding {
         QAction* Ui::TFpelkin::*item;
         Handler handler;
     };
-    static constexpr MenuBinding items[] = {
+    static constexpr HandlerBinding items[] = {
         {&Ui::TFpelkin::Exit1, &TFpelkin::Exit1Click},
         {&Ui::TFpelkin::Paste1, &TFpelkin::Paste1Click},
         {&Ui::TFpelkin::Copy1, &TFpelkin::Copy1Click},
         {&Ui::TFpelkin::Addcurrency1, &TFpelkin::Addcurrency1Click},
         {&Ui::TFpelkin::About1, &TFpelkin::About1Click},
     };
-    for (const MenuBinding& binding : items) {
+    for (const HandlerBinding& binding : items) {
         QAction* item = (*ui).*binding.item;
         connect(item, &QAction::triggered, this,
                 [this, item, handler = binding.handler] { handle([&] { (this->*handler)(item); }); });
     }
-
-    connect(ui->display1, &DisplayPanel::clicked, this,
-            [this] { handle([this] { display1Click(ui->display1); }); });
+    for (const auto& [button, handler] : {std::pair{ui->dmeuro, &TFpelkin::dmeuroClick},
+                                          std::pair{ui->eurodm, &TFpelkin::eurodmClick}})
+        connect(button, &QPushButton::clicked, this,
+                [this, button, handler] { handle([&] { (this->*handler)(button); }); });
 }
 
 // Shows the engine's view when the steps end, also when one of them failed:
@@ -149,8 +135,7 @@ template <class Steps> void TFpelkin::handle(Steps&& steps)
 
 void TFpelkin::showcalculator()
 {
-    const std::string_view caption = calc_.caption();
-    ui->display1->setCaption(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+    ui->display1->setCaption(fromSingleByte(calc_.caption()));
     ui->btnmr->setEnabled(calc_.mrEnabled());
 }
 
@@ -158,55 +143,26 @@ void TFpelkin::FormCreate(QObject*)
 {
     ui->btncomma->setText(QString(QLatin1Char(separator_())));
     table_.emplace(separator_());
-    for (std::size_t row = 0; row < table_->size(); ++row) {
-        const QString symbol = QString::fromStdString(table_->symbol(row));
-        addCurrencyItem(CurrencyTable::currency1, symbol, this);
-        addCurrencyItem(CurrencyTable::currency2, symbol, this);
-    }
-    selected_[CurrencyTable::currency1] = currencyMenus_[CurrencyTable::currency1]->actions().at(demRow);
-    selected_[CurrencyTable::currency2] = currencyMenus_[CurrencyTable::currency2]->actions().at(eurRow);
-    for (QAction* item : selected_)
-        item->setChecked(true);
+    for (std::size_t row = 0; row < table_->size(); ++row)
+        addCurrencyItems(fromSingleByte(table_->symbol(row)), this);
+    menus_->checkStartingRows();
     calc_.create();
 }
 
-QAction* TFpelkin::addCurrencyItem(CurrencyTable::Slot slot, const QString& symbol, QObject* owner)
+void TFpelkin::addCurrencyItems(const QString& symbol, QObject* owner)
 {
-    auto* item = new QAction(symbol, owner);
-    item->setObjectName(symbol + (slot == CurrencyTable::currency1 ? u'1' : u'2'));
-    item->setCheckable(true);
-    currencyGroups_[slot]->addAction(item);
-    currencyMenus_[slot]->addAction(item);
-    const Handler handler = slot == CurrencyTable::currency1 ? &TFpelkin::ATS1Click : &TFpelkin::ATS2Click;
-    connect(item, &QAction::triggered, this, [this, item, handler] { handle([&] { (this->*handler)(item); }); });
-    return item;
+    const std::array<QAction*, 2> items = menus_->appendRow(symbol, owner);
+    for (const CurrencyTable::Slot slot : {CurrencyTable::currency1, CurrencyTable::currency2}) {
+        const Handler handler = slot == CurrencyTable::currency1 ? &TFpelkin::ATS1Click : &TFpelkin::ATS2Click;
+        QAction* item = items[slot];
+        connect(item, &QAction::triggered, this, [this, item, handler] { handle([&] { (this->*handler)(item); }); });
+    }
 }
 
 void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText, QObject* owner)
 {
-    table_->append(symbol.toLatin1().toStdString(), rateText.toLatin1().toStdString());
-    addCurrencyItem(CurrencyTable::currency1, symbol, owner);
-    addCurrencyItem(CurrencyTable::currency2, symbol, owner);
-}
-
-void TFpelkin::btnoperator(QObject* sender)
-{
-    calc_.setoperator(firstCharacter(sender));
-}
-
-void TFpelkin::btnclearClick(QObject*)
-{
-    calc_.btnclearClick();
-}
-
-void TFpelkin::zifferclick(QObject* sender)
-{
-    calc_.adddigit(firstCharacter(sender));
-}
-
-void TFpelkin::btnceClick(QObject*)
-{
-    calc_.btnceClick();
+    table_->append(toSingleByte(symbol), toSingleByte(rateText));
+    addCurrencyItems(symbol, owner);
 }
 
 void TFpelkin::FormKeyPress(QObject*, char key)
@@ -214,70 +170,23 @@ void TFpelkin::FormKeyPress(QObject*, char key)
     calc_.keypress(key);
 }
 
-void TFpelkin::vorzeichenclick(QObject*)
-{
-    calc_.vorzeichenclick();
-}
-
-void TFpelkin::btnenter(QObject*)
-{
-    calc_.btnenter();
-}
-
-void TFpelkin::btnsquarerootClick(QObject*)
-{
-    calc_.btnsquarerootClick();
-}
-
-void TFpelkin::btncommaClick(QObject*)
-{
-    calc_.btncommaClick();
-}
-
-void TFpelkin::btnprozentClick(QObject*)
-{
-    calc_.btnprozentClick();
-}
-
 void TFpelkin::eurodmClick(QObject*)
 {
-    table_->eurodmClick(calc_);
+    const ConversionFactors factors = table_->eurodmFactors();
+    calc_.convert(factors.multiplier, factors.divisor);
 }
 
 void TFpelkin::dmeuroClick(QObject*)
 {
-    table_->dmeuroClick(calc_);
-}
-
-void TFpelkin::btnmcClick(QObject*)
-{
-    calc_.btnmcClick();
-}
-
-void TFpelkin::btnmrClick(QObject*)
-{
-    calc_.btnmrClick();
-}
-
-void TFpelkin::btnmsClick(QObject*)
-{
-    calc_.btnmsClick();
-}
-
-void TFpelkin::btnmplusClick(QObject*)
-{
-    calc_.btnmplusClick();
+    const ConversionFactors factors = table_->dmeuroFactors();
+    calc_.convert(factors.multiplier, factors.divisor);
 }
 
 void TFpelkin::About1Click(QObject*)
 {
-    if (fabout)
-        fabout->exec();
-}
-
-void TFpelkin::backspaceClick(QObject*)
-{
-    calc_.backspaceClick();
+    if (!about_)
+        throw std::logic_error("The about box was never handed to the main window");
+    about_->exec();
 }
 
 void TFpelkin::FormKeyDown(QObject*, int virtualKey)
@@ -310,61 +219,37 @@ void TFpelkin::selectCurrency(CurrencyTable::Slot slot, QObject* sender)
     auto* item = qobject_cast<QAction*>(sender);
     if (!item)
         return;
-    // Qt has already moved the mark; it belongs to the item only once the rate reads.
-    selected_[slot]->setChecked(true);
-    table_->setSymbol(slot, item->text().toLatin1().toStdString());
+    // The mark belongs to the item only once the rate reads.
+    menus_->restoreMark(slot);
+    table_->setSymbol(slot, toSingleByte(item->text()));
     setconvcaptions();
-    const auto row = static_cast<std::size_t>(currencyMenus_[slot]->actions().indexOf(item));
-    table_->readRate(slot, row, separator_());
-    item->setChecked(true);
-    selected_[slot] = item;
+    table_->readRate(slot, menus_->rowOf(slot, item), separator_());
+    menus_->confirm(slot, item);
 }
 
 void TFpelkin::setconvcaptions()
 {
-    const auto show = [](QPushButton* button, const std::string& caption, const char* from, const char* to) {
-        button->setText(QString::fromLatin1(caption));
-        button->setAccessibleName(QStringLiteral("Convert %1 to %2").arg(QLatin1String(from), QLatin1String(to)));
+    const auto show = [](QPushButton* button, const std::string& caption, const std::string& from,
+                         const std::string& to) {
+        button->setText(fromSingleByte(caption));
+        button->setAccessibleName(QStringLiteral("Convert %1 to %2").arg(fromSingleByte(from), fromSingleByte(to)));
     };
     const std::string& cur1 = table_->cur(CurrencyTable::currency1);
     const std::string& cur2 = table_->cur(CurrencyTable::currency2);
-    show(ui->dmeuro, table_->dmeuroCaption(), cur1.c_str(), cur2.c_str());
-    show(ui->eurodm, table_->eurodmCaption(), cur2.c_str(), cur1.c_str());
+    show(ui->dmeuro, table_->dmeuroCaption(), cur1, cur2);
+    show(ui->eurodm, table_->eurodmCaption(), cur2, cur1);
 }
 
 void TFpelkin::Addcurrency1Click(QObject*)
 {
-    if (faddcy)
-        faddcy->exec();
-}
-
-void TFpelkin::roundClick(QObject*)
-{
-    calc_.roundClick();
+    if (!addCurrency_)
+        throw std::logic_error("The add-currency dialog was never handed to the main window");
+    addCurrency_->exec();
 }
 
 void TFpelkin::Paste1Click(QObject*)
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    // A list of files is no text, though Qt offers their addresses as one.
-    const bool urlsOnly = data && data->hasUrls() && !data->hasFormat(QStringLiteral("text/plain"));
-    if (!data || !data->hasText() || urlsOnly) {
-        calc_.paste(std::nullopt);
-        return;
-    }
-    QString text = data->text();
-    // The clipboard's text ends at its first NUL; characters outside Latin-1
-    // become '?', which no number accepts.
-    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
-        text.truncate(nul);
-    text.truncate(pasteLookahead);
-    const QByteArray bytes = text.toLatin1();
-    calc_.paste(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-void TFpelkin::display1Click(QObject*)
-{
-    calc_.display1Click();
+    calc_.paste(ClipboardText::read().forPaste());
 }
 
 void TFpelkin::keyPressEvent(QKeyEvent* event)
@@ -393,18 +278,6 @@ void TFpelkin::keyPressEvent(QKeyEvent* event)
             FormKeyPress(this, static_cast<char>(typed.at(0).unicode()));
     });
     QMainWindow::keyPressEvent(event);
-}
-
-void centreOnScreen(QWidget& window)
-{
-    const QScreen* screen = window.screen();
-    if (!screen)
-        return;
-    window.adjustSize();
-    const QRect area = screen->geometry();
-    const QSize size = window.frameGeometry().size();
-    window.move(area.x() + std::max(0, (area.width() - size.width()) / 2),
-                area.y() + std::max(0, (area.height() - size.height()) / 2));
 }
 
 } // namespace pelkin

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,13 +83,11 @@ void texttonumParse(benchmark::State& state, const std::vector<std::string>& tex
 BENCHMARK_CAPTURE(texttonumParse, everyday, everydayTexts);
 BENCHMARK_CAPTURE(texttonumParse, rangeEnds, rangeEndTexts);
 
-// One button press of the replay; digits and the separator are one press each.
+// One step of the replay: a key (digits and the separator are one key each), a
+// paste or a conversion.
 struct Press {
-    enum Kind {
-        digit, comma, sign, backspace, op, equals, root, percent, mc, mr, ms, mplus,
-        display, round, clear, clearEntry, paste, toEuro, fromEuro,
-    } kind;
-    char c;
+    enum Kind { key, paste, toEuro, fromEuro } kind;
+    Key pressed;
     std::string text;
 };
 
@@ -108,34 +107,19 @@ std::vector<Press> parseSession()
     std::string_view rest = session;
     while (!rest.empty()) {
         std::size_t blank = rest.find(' ');
-        std::string_view key = rest.substr(0, blank);
+        std::string_view name = rest.substr(0, blank);
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-        struct Named {
-            std::string_view name;
-            Press::Kind kind;
-        };
-        static constexpr Named named[] = {
-            {"+/-", Press::sign},   {"BS", Press::backspace}, {"=", Press::equals},
-            {"SQRT", Press::root},  {"%", Press::percent},    {"MC", Press::mc},
-            {"MR", Press::mr},      {"MS", Press::ms},        {"M+", Press::mplus},
-            {"DISPLAY", Press::display}, {"ROUND", Press::round}, {"CL", Press::clear},
-            {"CE", Press::clearEntry},   {"DMEURO", Press::toEuro}, {"EURODM", Press::fromEuro},
-        };
-        bool found = false;
-        for (const Named& n : named)
-            if (key == n.name) {
-                presses.push_back({n.kind, 0, {}});
-                found = true;
-            }
-        if (found)
-            continue;
-        if (key.starts_with("PASTE:"))
-            presses.push_back({Press::paste, 0, std::string(key.substr(6))});
-        else if (key.size() == 1 && std::string_view("+-*/").find(key[0]) != std::string_view::npos)
-            presses.push_back({Press::op, key[0], {}});
+        if (const std::optional<Key> key = keyNamed(name))
+            presses.push_back({Press::key, *key, {}});
+        else if (name == "DMEURO")
+            presses.push_back({Press::toEuro, {}, {}});
+        else if (name == "EURODM")
+            presses.push_back({Press::fromEuro, {}, {}});
+        else if (name.starts_with("PASTE:"))
+            presses.push_back({Press::paste, {}, std::string(name.substr(6))});
         else
-            for (char c : key)
-                presses.push_back({c == ',' ? Press::comma : Press::digit, c, {}});
+            for (char c : name)
+                presses.push_back({Press::key, keyNamed(std::string_view(&c, 1)).value(), {}});
     }
     return presses;
 }
@@ -145,29 +129,15 @@ void keyReplay(benchmark::State& state)
     const std::vector<Press> presses = parseSession();
     Calculator calc([] { return ','; });
     CurrencyTable table(',');
+    const auto convert = [&calc](ConversionFactors factors) { calc.convert(factors.multiplier, factors.divisor); };
     for (auto _ : state) {
         calc.create();
         for (const Press& p : presses) {
             switch (p.kind) {
-            case Press::digit: calc.adddigit(p.c); break;
-            case Press::comma: calc.btncommaClick(); break;
-            case Press::sign: calc.vorzeichenclick(); break;
-            case Press::backspace: calc.backspaceClick(); break;
-            case Press::op: calc.setoperator(p.c); break;
-            case Press::equals: calc.btnenter(); break;
-            case Press::root: calc.btnsquarerootClick(); break;
-            case Press::percent: calc.btnprozentClick(); break;
-            case Press::mc: calc.btnmcClick(); break;
-            case Press::mr: calc.btnmrClick(); break;
-            case Press::ms: calc.btnmsClick(); break;
-            case Press::mplus: calc.btnmplusClick(); break;
-            case Press::display: calc.display1Click(); break;
-            case Press::round: calc.roundClick(); break;
-            case Press::clear: calc.btnclearClick(); break;
-            case Press::clearEntry: calc.btnceClick(); break;
+            case Press::key: calc.press(p.pressed); break;
             case Press::paste: calc.paste(p.text); break;
-            case Press::toEuro: table.dmeuroClick(calc); break;
-            case Press::fromEuro: table.eurodmClick(calc); break;
+            case Press::toEuro: convert(table.dmeuroFactors()); break;
+            case Press::fromEuro: convert(table.eurodmFactors()); break;
             }
         }
         benchmark::DoNotOptimize(calc.caption().data());

@@ -12,10 +12,6 @@ namespace {
 // Typing stops here; the buffer itself holds three more for computed results.
 constexpr std::size_t typingLimit = 18;
 
-// The extended value nearest to 0.01: sign 0, exponent 3FF8, significand A3D70A3D70A3D70A.
-constexpr long double percentFactor = 0xA3D70A3D70A3D70Ap-70L;
-static_assert(percentFactor == 0.01L);
-
 // The one place that decides which results are faults. Operands are always finite,
 // so a NaN can only come from an invalid operation and an infinity from overflow.
 long double checked(long double result)
@@ -337,29 +333,37 @@ void Calculator::paste(std::optional<std::string_view> clipboardText)
     showentry();
 }
 
-void Calculator::keypress(char key)
+void Calculator::press(Key key)
 {
     switch (key) {
-    case '\b': backspaceClick(); break;
-    case '\r':
-    case '=': btnenter(); break;
-    case '\x1b': btnclearClick(); break;
-    case '%': btnprozentClick(); break;
-    case '*':
-    case '+':
-    case '-':
-    case '/': setoperator(key); break;
-    case ',':
-    case '.':
-        if (key == separator())
-            btncommaClick();
+    case Key::digit0: case Key::digit1: case Key::digit2: case Key::digit3: case Key::digit4:
+    case Key::digit5: case Key::digit6: case Key::digit7: case Key::digit8: case Key::digit9:
+        adddigit(keyName(key).front());
         break;
-    case '@': btnsquarerootClick(); break;
-    default:
-        if (key >= '0' && key <= '9')
-            adddigit(key);
+    case Key::separator: btncommaClick(); break;
+    case Key::plus: case Key::minus: case Key::multiply: case Key::divide:
+        setoperator(keyName(key).front());
         break;
+    case Key::equals: btnenter(); break;
+    case Key::percent: btnprozentClick(); break;
+    case Key::squareRoot: btnsquarerootClick(); break;
+    case Key::changeSign: vorzeichenclick(); break;
+    case Key::backspace: backspaceClick(); break;
+    case Key::clearEntry: btnceClick(); break;
+    case Key::clear: btnclearClick(); break;
+    case Key::memoryClear: btnmcClick(); break;
+    case Key::memoryRecall: btnmrClick(); break;
+    case Key::memoryStore: btnmsClick(); break;
+    case Key::memoryAdd: btnmplusClick(); break;
+    case Key::round: roundClick(); break;
+    case Key::displayClick: display1Click(); break;
     }
+}
+
+void Calculator::keypress(char key)
+{
+    if (const std::optional<Key> typed = typedKey(key, separator()))
+        press(*typed);
 }
 
 void Calculator::keydown(int virtualKey)

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "calc/entry.h"
+#include "calc/keys.h"
+#include "calc/separator.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace pelkin {
-
-// Where the decimal separator comes from; asked at every use, so a change of the
-// user's locale shows up at the next key.
-using SeparatorSource = std::function<char()>;
 
 struct CalcState {
     Entry entry;
@@ -63,10 +60,16 @@ public:
     // What Copy puts on the clipboard.
     std::string_view copytext() const { return caption(); }
 
+    // The handler of one key, for every caller that names keys rather than controls.
+    void press(Key key);
+
     // Typed characters and virtual key codes, mapped to the keys above.
     void keypress(char key);
     static constexpr int vkDelete = 46;
     void keydown(int virtualKey);
+
+    // The extended value nearest to 0.01: sign 0, exponent 3FF8, significand A3D70A3D70A3D70A.
+    static constexpr long double percentFactor = 0xA3D70A3D70A3D70Ap-70L;
 
     // A currency conversion: entry × multiplier ÷ divisor, guarded.
     void convert(long double multiplier, long double divisor);

@@ -1,6 +1,5 @@
 #include "currency/currencytable.h"
 
-#include "calc/calculator.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
 
@@ -39,16 +38,6 @@ std::string CurrencyTable::dmeuroCaption() const
 std::string CurrencyTable::eurodmCaption() const
 {
     return cur2_ + " => " + cur1_;
-}
-
-void CurrencyTable::dmeuroClick(Calculator& calculator) const
-{
-    calculator.convert(rate2_, rate1_);
-}
-
-void CurrencyTable::eurodmClick(Calculator& calculator) const
-{
-    calculator.convert(rate1_, rate2_);
 }
 
 NewCurrencyVerdict checkNewCurrency(std::string_view rateText, std::string_view symbolText,

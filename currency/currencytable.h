@@ -1,13 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pelkin {
-
-class Calculator;
 
 // The euro and the eleven currencies fixed to it on 31 December 1998, as the
 // extended values nearest to their official rates per euro.
@@ -20,8 +19,24 @@ inline constexpr BuiltinCurrency builtinCurrencies[] = {
     {"EUR", 1.0L},     {"FIM", 5.94573L}, {"FRF", 6.55957L}, {"IEP", 0.787564L},
     {"ITL", 1936.27L}, {"LUF", 40.3399L}, {"NLG", 2.20371L}, {"PTE", 200.482L},
 };
-inline constexpr std::size_t demRow = 2;
-inline constexpr std::size_t eurRow = 4;
+
+// The row of a built-in symbol; one not among them names no row.
+constexpr std::size_t builtinRow(std::string_view symbol)
+{
+    for (std::size_t row = 0; row < std::size(builtinCurrencies); ++row)
+        if (builtinCurrencies[row].symbol == symbol)
+            return row;
+    throw "no built-in currency of that symbol";
+}
+
+// Currency 1 and currency 2 as the window opens.
+inline constexpr std::array<std::size_t, 2> startingRows = {builtinRow("DEM"), builtinRow("EUR")};
+
+// A conversion of the entry: entry × multiplier ÷ divisor.
+struct ConversionFactors {
+    long double multiplier;
+    long double divisor;
+};
 
 // The rows (symbol and rate text, by position; only ever appended) and the two
 // selected currencies. A window mirrors each row as one item in each of its two
@@ -51,17 +66,17 @@ public:
     std::string dmeuroCaption() const;
     std::string eurodmCaption() const;
 
-    // Currency 1 into currency 2, and back: one product, then one quotient.
-    void dmeuroClick(Calculator& calculator) const;
-    void eurodmClick(Calculator& calculator) const;
+    // Currency 1 into currency 2, and back.
+    ConversionFactors dmeuroFactors() const { return {rate2_, rate1_}; }
+    ConversionFactors eurodmFactors() const { return {rate1_, rate2_}; }
 
 private:
     std::vector<std::string> symbols_;
     std::vector<std::string> ratelist_;
-    std::string cur1_ = "DEM";
-    std::string cur2_ = "EUR";
-    long double rate1_ = builtinCurrencies[demRow].ratePerEuro;
-    long double rate2_ = 1.0L;
+    std::string cur1_ = builtinCurrencies[startingRows[currency1]].symbol;
+    std::string cur2_ = builtinCurrencies[startingRows[currency2]].symbol;
+    long double rate1_ = builtinCurrencies[startingRows[currency1]].ratePerEuro;
+    long double rate2_ = builtinCurrencies[startingRows[currency2]].ratePerEuro;
 };
 
 // What OK in the add-currency dialog makes of its two fields. The symbol is read

@@ -1,7 +1,7 @@
 #include "currency/symboledit.h"
 
-#include "app/errorbox.h"
 #include "currency/addcykeys.h"
+#include "winbase/errorbox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

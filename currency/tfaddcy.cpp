@@ -1,18 +1,17 @@
 #include "currency/tfaddcy.h"
 
-#include "app/errorbox.h"
 #include "currency/addcykeys.h"
 #include "currency/currencytable.h"
 #include "ui_tfaddcy.h"
+#include "winbase/clipboard.h"
+#include "winbase/errorbox.h"
+#include "winbase/latin1.h"
+#include "winbase/placement.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace pelkin {
 
@@ -110,9 +109,7 @@ void Tfaddcy::showEvent(QShowEvent* event)
     if (!shownBefore_) {
         // Centred on the screen once; a move also keeps QDialog from centring
         // it on the main window at every later showing.
-        const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->geometry();
-        move(screen.x() + std::max(0, (screen.width() - width()) / 2),
-             screen.y() + std::max(0, (screen.height() - height()) / 2));
+        move(centredIn((parentWidget() ? parentWidget()->screen() : screen())->geometry(), size()));
         shownBefore_ = true;
     }
     runHandler([this] { FormShow(); });
@@ -171,7 +168,7 @@ void Tfaddcy::Paste1Click()
     runHandler([this] {
         // Only the first line counts, and only as much of it as can matter, so
         // a huge clipboard never reaches the field.
-        const QString clip = QGuiApplication::clipboard()->text();
+        const QString clip = clipboardText(FileAddresses::asText).value_or(QString());
         qsizetype length = 0;
         while (length < clip.size() && length <= qsizetype(rateLengthLimit) && clip[length] != u'\0'
                && clip[length] != u'\r' && clip[length] != u'\n')
@@ -196,7 +193,7 @@ void Tfaddcy::Button1Click()
         }
         const QString rateText = ui->rate->text();
         const QString symbolText = ui->symbol->symbolText();
-        switch (checkNewCurrency(rateText.toStdString(), symbolText.toStdString(), separator_())) {
+        switch (checkNewCurrency(toSingleByte(rateText), toSingleByte(symbolText), separator_())) {
         case NewCurrencyVerdict::badRate:
             ui->rate->setText(QStringLiteral("Error"));
             ui->rate->selectAll();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/calculator.h"
+#include "calc/separator.h"
 #include "currency/currencyrows.h"
 
 #include <QDialog>

@@ -1,8 +1,10 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
+#include "calc/invariants.h"
 #include "currency/currencytable.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -30,20 +32,6 @@ private:
     std::size_t position_ = 0;
 };
 
-void checkInvariants(const pelkin::Calculator& calculator)
-{
-    const pelkin::CalcState& state = calculator.state();
-    std::string_view entry = state.entry.text();
-    if (entry.empty() || entry.size() > 21)
-        std::abort();
-    char op = state.pendingop;
-    if (op != '\0' && op != '+' && op != '-' && op != '*' && op != '/')
-        std::abort();
-    std::string shown = std::string(entry) + ' ';
-    if (calculator.caption() != shown && calculator.caption() != "error ")
-        std::abort();
-}
-
 } // namespace
 
 // Any sequence of clicks, keys, pastes, selections and conversions: after each
@@ -60,22 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint8_t event = in.next();
         try {
             switch (event % 32) {
-            case 0: calc.adddigit(static_cast<char>('0' + in.next() % 10)); break;
-            case 1: calc.btncommaClick(); break;
-            case 2: calc.vorzeichenclick(); break;
-            case 3: calc.backspaceClick(); break;
-            case 4: calc.setoperator("+-*/"[in.next() % 4]); break;
-            case 5: calc.btnenter(); break;
-            case 6: calc.btnsquarerootClick(); break;
-            case 7: calc.btnprozentClick(); break;
-            case 8: calc.btnmcClick(); break;
-            case 9: calc.btnmrClick(); break;
-            case 10: calc.btnmsClick(); break;
-            case 11: calc.btnmplusClick(); break;
-            case 12: calc.display1Click(); break;
-            case 13: calc.roundClick(); break;
-            case 14: calc.btnclearClick(); break;
-            case 15: calc.btnceClick(); break;
             case 16: calc.keypress(static_cast<char>(in.next())); break;
             case 17: calc.keydown(in.next()); break;
             case 18: calc.paste(in.text(in.next())); break;
@@ -90,8 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 table.readRate(slot, row, separator);
                 break;
             }
-            case 23: table.dmeuroClick(calc); break;
-            case 24: table.eurodmClick(calc); break;
+            case 23:
+            case 24: {
+                const pelkin::ConversionFactors factors =
+                    event % 32 == 23 ? table.dmeuroFactors() : table.eurodmFactors();
+                calc.convert(factors.multiplier, factors.divisor);
+                break;
+            }
             case 25: {
                 std::string rate(in.text(in.next() % 12));
                 std::string symbol(in.text(3));
@@ -100,11 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     table.append(symbol, rate);
                 break;
             }
-            default: calc.keypress(static_cast<char>(event)); break;
+            default: calc.press(static_cast<pelkin::Key>(in.next() % pelkin::keyCount)); break;
             }
         } catch (const pelkin::ConversionError&) {
         }
-        checkInvariants(calc);
+        if (const std::string broken = pelkin::brokenInvariant(calc); !broken.empty()) {
+            std::fprintf(stderr, "%s\n", broken.c_str());
+            std::abort();
+        }
         if (table.size() != table.ratelist().size())
             std::abort();
     }

@@ -1,4 +1,4 @@
-#include "app/errorbox.h"
+#include "winbase/errorbox.h"
 #include "currency/currencyrows.h"
 #include "currency/symboledit.h"
 #include "currency/tfaddcy.h"

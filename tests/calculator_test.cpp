@@ -1,5 +1,6 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
+#include "calc/invariants.h"
 #include "calc/numtext.h"
 #include "currency/currencytable.h"
 #include "keydriver.h"
@@ -326,24 +327,6 @@ TEST_P(CalculatorTest, RefusedOperatorRecordsNothing)
     EXPECT_EQ(calc.caption(), "2 ");
 }
 
-TEST(ErrorBoxText, EndsInAFullStopUnlessItHasOne)
-{
-    struct Case {
-        const char* message;
-        const char* text;
-    };
-    const Case rows[] = {
-        {"'-' ist kein gültiger Fließkommawert", "'-' ist kein gültiger Fließkommawert."},
-        {"done.", "done."},
-        {"", ""},
-        {"what!", "what!"},   // "!" lies below the full stop
-        {"12 ", "12 "},
-        {"x/", "x/."},
-    };
-    for (const Case& row : rows)
-        EXPECT_EQ(withFullStop(row.message), row.text) << row.message;
-}
-
 TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
 {
     struct Case {
@@ -639,24 +622,6 @@ TEST_P(RandomKeys, KeepTheInvariants)
 
         try {
             switch (random() % 40) {
-            case 12: key = ","; calc.btncommaClick(); break;
-            case 13: key = "+/-"; calc.vorzeichenclick(); break;
-            case 14: key = "BS"; calc.backspaceClick(); break;
-            case 15: case 16: case 17: case 18:
-                key = pick("+-*/");
-                calc.setoperator(key[0]);
-                break;
-            case 19: case 20: key = "="; calc.btnenter(); break;
-            case 21: key = "SQRT"; calc.btnsquarerootClick(); break;
-            case 22: key = "%"; calc.btnprozentClick(); break;
-            case 23: key = "MC"; calc.btnmcClick(); break;
-            case 24: key = "MR"; calc.btnmrClick(); break;
-            case 25: key = "MS"; calc.btnmsClick(); break;
-            case 26: key = "M+"; calc.btnmplusClick(); break;
-            case 27: key = "DISPLAY"; calc.display1Click(); break;
-            case 28: key = "ROUND"; calc.roundClick(); break;
-            case 29: key = "CL"; calc.btnclearClick(); break;
-            case 30: key = "CE"; calc.btnceClick(); break;
             case 31: {
                 std::string text(random() % (random() % 4 == 0 ? 30 : 8), ' ');
                 for (char& c : text)
@@ -697,9 +662,18 @@ TEST_P(RandomKeys, KeepTheInvariants)
                 }
                 break;
             }
-            case 38: key = "DMEURO"; table.dmeuroClick(calc); break;
-            case 39: key = "EURODM"; table.eurodmClick(calc); break;
-            default: key = pick("0123456789"); calc.adddigit(key[0]); break;
+            case 38: case 39: {
+                const ConversionFactors factors = step % 2 ? table.dmeuroFactors() : table.eurodmFactors();
+                key = step % 2 ? "DMEURO" : "EURODM";
+                calc.convert(factors.multiplier, factors.divisor);
+                break;
+            }
+            default: {
+                const auto pressed = static_cast<Key>(random() % keyCount);
+                key = keyName(pressed);
+                calc.press(pressed);
+                break;
+            }
             }
         } catch (const ConversionError& e) {
             SCOPED_TRACE("escaped at step " + std::to_string(step) + ", key " + key);
@@ -716,15 +690,8 @@ TEST_P(RandomKeys, KeepTheInvariants)
             EXPECT_TRUE(after.oppending || !before.oppending);
         }
 
-        const CalcState& s = calc.state();
-        std::string_view entry = s.entry.text();
-        ASSERT_GE(entry.size(), 1u) << "step " << step << ", key " << key;
-        ASSERT_LE(entry.size(), Entry::capacity) << "step " << step << ", key " << key;
-        ASSERT_TRUE(s.pendingop == '\0' || s.pendingop == '+' || s.pendingop == '-' ||
-                    s.pendingop == '*' || s.pendingop == '/')
-            << "step " << step << ", key " << key;
-        ASSERT_TRUE(calc.caption() == std::string(entry) + ' ' || calc.caption() == "error ")
-            << "step " << step << ", key " << key << ": " << calc.caption() << "/" << entry;
+        ASSERT_EQ(brokenInvariant(calc), "") << "step " << step << ", key " << key;
+        const std::string_view entry = calc.state().entry.text();
         if (locale != Locale::changing) {
             ASSERT_TRUE(isNumberOrEditingLeftover(entry, separator))
                 << "step " << step << ", key " << key << ": " << entry;

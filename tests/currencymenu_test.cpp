@@ -65,10 +65,16 @@ TEST_F(GuiTest, AddedCurrencyJoinsBothMenusAndLeavesWithItsOwner)
     EXPECT_EQ(menu2->actions().size(), 12);
 }
 
+TEST_F(GuiTest, AddCurrencyWithoutTheDialogHandedOverSaysSo)
+{
+    trigger("Addcurrency1");
+    EXPECT_EQ(takeErrorBoxes(), QStringList{"The add-currency dialog was never handed to the main window."});
+}
+
 TEST_F(GuiTest, AddCurrencyOpensTheDialogWhoseCurrencyJoinsBothMenus)
 {
     Tfaddcy dialog(*window, [this] { return separator; });
-    faddcy = &dialog;
+    window->setAddCurrencyDialog(dialog);
     modals.expect([&](QWidget* modal) {
         EXPECT_EQ(modal, &dialog);
         dialog.findChild<QLineEdit*>(QStringLiteral("rate"))->setText(QStringLiteral("0,5"));

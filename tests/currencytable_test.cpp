@@ -18,6 +18,11 @@ using namespace pelkin::test;
 
 namespace {
 
+void convert(Calculator& calculator, ConversionFactors factors)
+{
+    calculator.convert(factors.multiplier, factors.divisor);
+}
+
 class CurrencyTest : public testing::TestWithParam<char> {
 protected:
     CurrencyTest()
@@ -111,7 +116,7 @@ TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
         EXPECT_EQ(table.rate(CurrencyTable::currency2),
                   texttonum(table.ratelist()[row(choice.cur2)], separator));
     }
-    EXPECT_EQ(table.rate(CurrencyTable::currency1), builtinCurrencies[demRow].ratePerEuro);
+    EXPECT_EQ(table.rate(CurrencyTable::currency1), builtinCurrencies[builtinRow("DEM")].ratePerEuro);
 }
 
 TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheCaption)
@@ -145,7 +150,7 @@ TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
         if (text == "1") {
             EXPECT_NO_THROW(table.readRate(CurrencyTable::currency1, r, separator));
             EXPECT_EQ(table.rate(CurrencyTable::currency1), 1);
-            table.readRate(CurrencyTable::currency1, demRow, GetParam());
+            table.readRate(CurrencyTable::currency1, builtinRow("DEM"), GetParam());
             continue;
         }
         try {
@@ -192,9 +197,9 @@ TEST_P(CurrencyTest, ConversionToTheLastDigit)
         select(CurrencyTable::currency2, c.cur2);
         press(calculator, c.keys);
         if (c.direction == dmeuro)
-            table.dmeuroClick(calculator);
+            convert(calculator, table.dmeuroFactors());
         else
-            table.eurodmClick(calculator);
+            convert(calculator, table.eurodmFactors());
         EXPECT_EQ(calculator.caption(), local(c.shows));
         EXPECT_TRUE(calculator.state().newentry);
     }
@@ -203,13 +208,13 @@ TEST_P(CurrencyTest, ConversionToTheLastDigit)
 TEST_P(CurrencyTest, ConversionKeepsThePendingOperationAndTheMemory)
 {
     press(calc, "4 MS 5 + 100");
-    table.dmeuroClick(calc);
+    convert(calc, table.dmeuroFactors());
     press(calc, "=");
     EXPECT_EQ(calc.caption(), local("56,1291881196218 "));
     EXPECT_EQ(calc.state().memory, 4);
 
     press(calc, "100");
-    table.eurodmClick(calc);
+    convert(calc, table.eurodmFactors());
     press(calc, "7");
     EXPECT_EQ(calc.caption(), "7 ");  // the next digit starts a new number
 }
@@ -218,7 +223,7 @@ TEST_P(CurrencyTest, FailedConversionResetsTheCalculatorButNotTheSelection)
 {
     select(CurrencyTable::currency1, "ITL");
     press(calc, "4 MS 7 + 5 +/- BS");
-    table.dmeuroClick(calc);
+    convert(calc, table.dmeuroFactors());
     EXPECT_EQ(calc.caption(), "error ");
     EXPECT_EQ(calc.state().entry.text(), "0");
     EXPECT_EQ(calc.state().pendingop, '\0');
@@ -244,7 +249,7 @@ TEST_P(CurrencyTest, SameRateBothWaysGivesTheValueBack)
             if (text.size() > 18)
                 continue;
             calc.paste(text);
-            i % 2 ? table.dmeuroClick(calc) : table.eurodmClick(calc);
+            i % 2 ? convert(calc, table.dmeuroFactors()) : convert(calc, table.eurodmFactors());
             ASSERT_EQ(calc.caption(), text + ' ') << table.symbol(r);
         }
     }

@@ -1,6 +1,6 @@
 #include "tests/guifixture.h"
 
-#include "app/errorbox.h"
+#include "winbase/errorbox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,9 +55,6 @@ void GuiTest::TearDown()
     EXPECT_FALSE(modals.pending()) << "an announced modal window never opened";
     EXPECT_TRUE(errorBoxes_.isEmpty()) << "unexpected error box: " << errorBoxes_.join(u'|').toStdString();
     setErrorBoxObserver({});
-    faddcy = nullptr;
-    fabout = nullptr;
-    Fpelkin = nullptr;
     about.reset();
     window.reset();
 }
@@ -68,9 +65,8 @@ void GuiTest::openWindow(char newSeparator)
     window.reset();
     separator = newSeparator;
     window = std::make_unique<TFpelkin>([this] { return separator; });
-    Fpelkin = window.get();
     about = std::make_unique<Tfabout>();
-    fabout = about.get();
+    window->setAboutBox(*about);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace pelkin::test {
 
@@ -21,35 +20,20 @@ inline std::string localized(std::string_view text, char separator)
     return out;
 }
 
-// One button of the window. A run of digits and "," types them one button at a
-// time ("," is the separator button whatever the locale); the other names are the
-// remaining buttons, and PASTE:<text> pastes <text>, NOCLIP a clipboard without text.
+// One button of the window by its key name (calc/keys.h). A run of digits and
+// "," types them one button at a time; PASTE:<text> pastes <text>, NOCLIP a
+// clipboard without text.
 inline void pressKey(Calculator& calc, std::string_view key)
 {
-    using Click = void (Calculator::*)();
-    static constexpr std::pair<std::string_view, Click> named[] = {
-        {"CE", &Calculator::btnceClick},       {"CL", &Calculator::btnclearClick},
-        {"+/-", &Calculator::vorzeichenclick}, {"BS", &Calculator::backspaceClick},
-        {"=", &Calculator::btnenter},          {"SQRT", &Calculator::btnsquarerootClick},
-        {"%", &Calculator::btnprozentClick},   {"MC", &Calculator::btnmcClick},
-        {"MR", &Calculator::btnmrClick},       {"MS", &Calculator::btnmsClick},
-        {"M+", &Calculator::btnmplusClick},    {"ROUND", &Calculator::roundClick},
-        {"DISPLAY", &Calculator::display1Click},
-    };
-    for (const auto& [name, click] : named)
-        if (key == name)
-            return (calc.*click)();
+    if (const std::optional<Key> named = keyNamed(key))
+        return calc.press(*named);
     if (key.starts_with("PASTE:"))
         return calc.paste(key.substr(6));
     if (key == "NOCLIP")
         return calc.paste(std::nullopt);
-    if (key == "+" || key == "-" || key == "*" || key == "/")
-        return calc.setoperator(key[0]);
     for (char c : key) {
-        if (c >= '0' && c <= '9')
-            calc.adddigit(c);
-        else if (c == ',')
-            calc.btncommaClick();
+        if (const std::optional<Key> single = keyNamed(std::string_view(&c, 1)))
+            calc.press(*single);
         else
             ADD_FAILURE() << "no key named \"" << key << "\"";
     }

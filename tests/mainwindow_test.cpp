@@ -1,4 +1,5 @@
 #include "tests/guifixture.h"
+#include "winbase/placement.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "app/errorbox.h"
+#include "winbase/errorbox.h"
 
-#include "calc/errors.h"
+#include "winbase/fullstop.h"
 
 #include <QApplication>
 #include <QFileInfo>
