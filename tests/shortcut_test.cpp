@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <string>
+#include <string_view>
 
 namespace pelkin::test {
 namespace {
@@ -71,8 +72,9 @@ TEST_P(ShortcutKey, HasExactlyTheEffectOfItsKey)
     pressShortcut(window->windowHandle(), shortcut.keys);
     EXPECT_EQ(observe(), clicked);
     EXPECT_TRUE(takeErrorBoxes().isEmpty());
-    if (start.name == busy.name)
+    if (std::string_view(start.name) == busy.name) {
         EXPECT_NE(clicked, untouched) << "the start shows nothing of " << shortcut.control;
+    }
 }
 
 std::string shortcutName(const ::testing::TestParamInfo<std::tuple<char, KeyShortcut, Start>>& info)
