@@ -66,7 +66,9 @@ KeyColours keyColours(const QPalette& palette)
     if (!isDarkPalette(palette))
         return {QColor(Qt::blue), palette.color(QPalette::Active, QPalette::ButtonText),
                 palette.color(QPalette::Active, QPalette::Mid)};
-    const QColor key = palette.color(QPalette::Active, QPalette::Button);
+    // Styles shade a key up to a quarter lighter than the palette's button
+    // colour; a light caption must hold against the lightest part.
+    const QColor key = palette.color(QPalette::Active, QPalette::Button).lighter(125);
     return {legibleOn(QColor(Qt::blue), key, enabledContrast),
             legibleOn(palette.color(QPalette::Active, QPalette::ButtonText), key, enabledContrast),
             legibleOn(QColor::fromHslF(0, 0, key.lightnessF()), key, disabledContrast)};
