@@ -191,5 +191,24 @@ INSTANTIATE_TEST_SUITE_P(LightThemes, LightKeyCaptions, ::testing::Values(
     Theme{"White", QPalette(Qt::white, Qt::white)}
 ), [](const auto& info) { return std::string(info.param.name); });
 
+// Vector glyphs fill every device pixel at any scale; a 16-pixel bitmap would
+// come back 16 pixels wide and be stretched, blurred, by the button.
+TEST_F(GuiTest, GlyphsAreDrawnAtEveryScale)
+{
+    for (const char* name : {"btnsquareroot", "backspace"}) {
+        const QIcon icon = find<QAbstractButton>(name)->icon();
+        for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+            const QImage image = icon.pixmap(QSize(16, 16), scale).toImage();
+            EXPECT_EQ(image.size(), QSize(qRound(16 * scale), qRound(16 * scale))) << name << " at " << scale;
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += qAlpha(image.pixel(x, y)) == 255;
+            // Stroke area grows with the square of the scale.
+            EXPECT_GE(inked, qRound(12 * scale * scale)) << name << " at " << scale;
+        }
+    }
+}
+
 } // namespace
 } // namespace pelkin::test
