@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <mutex>
+#include <utility>
 
 namespace pelkin {
 namespace {

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPalette>
 
+#include <tuple>
+#include <utility>
+
 namespace pelkin::test {
 namespace {
 
@@ -42,7 +45,7 @@ TEST(LegibleOn, ReachesTheMinimumWithTheLeastChange)
     // One step less of the blend would fall short.
     const QColor dark(53, 53, 53);
     const QColor legible = legibleOn(Qt::blue, dark, 4.5);
-    EXPECT_LT(contrastRatio(QColor::fromRgbF(legible.redF() - 2.0F / 64, legible.greenF() - 2.0F / 64, 1.0F), dark), 4.5);
+    EXPECT_LT(contrastRatio(QColor::fromRgbF(legible.redF() - 1.0F / 64, legible.greenF() - 1.0F / 64, 1.0F), dark), 4.5);
 }
 
 QPalette darkPalette(QColor window, QColor button, QColor text)
