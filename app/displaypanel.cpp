@@ -1,16 +1,103 @@
 #include "app/displaypanel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <mutex>
+#include <utility>
+
 namespace pelkin {
+namespace {
+
+// A static text whose name is the number on display ("15", "error"), with a
+// text interface so that a change reaches screen readers as inserted text too.
+class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit DisplayAccessible(DisplayPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return value();
+        case QAccessible::Description:
+            return widget()->accessibleDescription().isEmpty() ? widget()->toolTip()
+                                                               : widget()->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return value().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(value().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString value() const { return static_cast<const DisplayPanel*>(widget())->spokenValue(); }
+};
+
+QAccessibleInterface* displayAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("pelkin::DisplayPanel") && object && object->isWidgetType())
+        return new DisplayAccessible(static_cast<DisplayPanel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+DisplayPanel::DisplayPanel(QWidget* parent) : QLabel(parent)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(displayAccessible); });
+}
 
 void DisplayPanel::setCaption(const QString& caption)
 {
     setText(caption);
-    setAccessibleDescription(caption);
+    const QString spoken = caption.trimmed();
+    if (spoken == spoken_)
+        return;
+    const QString before = std::exchange(spoken_, spoken);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleTextUpdateEvent changed(this, 0, before, spoken_);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void DisplayPanel::click()
+{
+    emit clicked();
 }
 
 void DisplayPanel::mousePressEvent(QMouseEvent* event)

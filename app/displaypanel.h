@@ -9,10 +9,16 @@ namespace pelkin {
 class DisplayPanel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit DisplayPanel(QWidget* parent = nullptr);
 
-    // Shows the caption and hands it to assistive technology.
+    // Shows the caption; assistive technology hears the number itself and is
+    // told of every change.
     void setCaption(const QString& caption);
+    QString spokenValue() const { return spoken_; }
+
+public slots:
+    // The keyboard's way to the same handler as a click.
+    void click();
 
 signals:
     void clicked();
@@ -25,6 +31,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    QString spoken_;
 };
 
 } // namespace pelkin

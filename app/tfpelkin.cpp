@@ -1,6 +1,8 @@
 #include "app/tfpelkin.h"
 
 #include "app/clipboardtext.h"
+#include "app/keylook.h"
+#include "app/shortcuts.h"
 #include "calc/keys.h"
 #include "ui_tfpelkin.h"
 #include "winbase/errorbox.h"
@@ -46,6 +48,8 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
 
     menus_.emplace(ui->currency1, ui->currency2, this);
     bindControls();
+    dressKeys(*ui->Panel2);
+    addShortcuts(*this);
     handle([this] { FormCreate(this); });
 }
 

@@ -3,6 +3,7 @@
 #include "currency/symboledit.h"
 #include "currency/tfaddcy.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 
@@ -147,10 +150,10 @@ TEST_F(AddCurrencyDialog, FormHasItsCaptionControlsAndFrame)
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
 
-    // The client area lies below the menu bar and cuts the 26-pixel fields.
+    // The client area lies below the menu bar and holds the 26-pixel fields whole.
     const QWidget* client = dialog->findChild<QWidget*>("clientArea");
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->size(), QSize(268, 23));
+    EXPECT_EQ(client->size(), QSize(268, 26));
     EXPECT_EQ(client->geometry().bottom(), dialog->height() - 1);
     EXPECT_EQ(client->geometry().top(), dialog->findChild<QMenuBar*>("MainMenu1")->geometry().bottom() + 1);
 
@@ -179,6 +182,39 @@ TEST_F(AddCurrencyDialog, FormHasItsCaptionControlsAndFrame)
         EXPECT_TRUE(font.bold());
         EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
     }
+}
+
+// Run again under QT_SCALE_FACTOR 1.5 and 2 (tests/CMakeLists.txt): each field
+// lies whole inside the strip, in logical and in device pixels, with room for its text.
+TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
+{
+    const struct {
+        QLineEdit* field;
+        QString name;
+    } fields[] = {{rate(), QStringLiteral("Rate per Euro")}, {symbol(), QStringLiteral("Symbol")}};
+    QWidget* client = dialog->findChild<QWidget*>("clientArea");
+    ASSERT_TRUE(client);
+    const QImage strip = client->grab().toImage();
+    const qreal scale = strip.devicePixelRatio();
+    for (const auto& [field, name] : fields) {
+        const QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(field);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), name);
+        EXPECT_TRUE(client->rect().contains(field->geometry())) << name.toStdString();
+        // The line of text fits inside the frame.
+        QStyleOptionFrame frame;
+        frame.initFrom(field);
+        frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+        const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+        EXPECT_LE(field->fontMetrics().height(), contents.height()) << name.toStdString();
+
+        const QRect device(QPoint(qRound(field->x() * scale), qRound(field->y() * scale)),
+                           QSize(qRound(field->width() * scale), qRound(field->height() * scale)));
+        EXPECT_TRUE(strip.rect().contains(device)) << name.toStdString() << " at scale " << scale;
+    }
+    for (const char* caption : {"Button1", "Button2"})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button(caption))->text(QAccessible::Name),
+                  button(caption)->text());
 }
 
 TEST_F(AddCurrencyDialog, OpensCentredThenWhereItWasLeft)

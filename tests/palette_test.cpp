@@ -1,0 +1,217 @@
+#include "app/contrast.h"
+#include "tests/guifixture.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QPalette>
+
+#include <tuple>
+#include <utility>
+
+namespace pelkin::test {
+namespace {
+
+struct Contrast {
+    QColor a;
+    QColor b;
+    double ratio;
+};
+
+class ContrastRatio : public ::testing::TestWithParam<Contrast> {};
+
+TEST_P(ContrastRatio, FollowsWcag)
+{
+    EXPECT_NEAR(contrastRatio(GetParam().a, GetParam().b), GetParam().ratio, 0.01);
+    EXPECT_NEAR(contrastRatio(GetParam().b, GetParam().a), GetParam().ratio, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownPairs, ContrastRatio, ::testing::Values(
+    Contrast{Qt::black, Qt::white, 21.0},
+    Contrast{Qt::blue, Qt::white, 8.59},
+    Contrast{Qt::blue, QColor(53, 53, 53), 1.43},
+    Contrast{QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+    Contrast{Qt::red, Qt::red, 1.0}
+));
+
+TEST(LegibleOn, ReachesTheMinimumWithTheLeastChange)
+{
+    for (const QColor background : {QColor(53, 53, 53), QColor(0x31, 0x36, 0x3b), QColor(Qt::black), QColor(Qt::white),
+                                    QColor(0x80, 0x80, 0x80)}) {
+        const QColor legible = legibleOn(Qt::blue, background, 4.5);
+        EXPECT_GE(contrastRatio(legible, background), 4.5) << background.name().toStdString();
+    }
+    EXPECT_EQ(legibleOn(Qt::blue, Qt::white, 4.5), QColor(Qt::blue)) << "already legible stays";
+    // One step less of the blend would fall short.
+    const QColor dark(53, 53, 53);
+    const QColor legible = legibleOn(Qt::blue, dark, 4.5);
+    EXPECT_LT(contrastRatio(QColor::fromRgbF(legible.redF() - 1.0F / 64, legible.greenF() - 1.0F / 64, 1.0F), dark), 4.5);
+}
+
+QPalette darkPalette(QColor window, QColor button, QColor text)
+{
+    QPalette palette(button, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, window.darker(150));
+    return palette;
+}
+
+struct Measured {
+    QColor key;
+    QColor caption;
+    double contrast;
+};
+
+// The display's colours: the commonest pixel, and the one that stands out most from it.
+Measured measureDisplay(QWidget* display)
+{
+    const QImage image = display->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb key = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            std::tie(key, most) = std::pair(it.key(), it.value());
+    Measured measured{QColor(key), QColor(key), 1.0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const double ratio = contrastRatio(QColor(image.pixel(x, y)), measured.key); ratio > measured.contrast)
+                measured = {measured.key, QColor(image.pixel(x, y)), ratio};
+    return measured;
+}
+
+// A key drawn with and without its caption: where the two differ, the caption
+// covers the key, and its strongest pixel against the bare key there is what
+// the eye reads.
+Measured measureKey(QAbstractButton* key)
+{
+    const QImage captioned = key->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString text = key->text();
+    const QIcon icon = key->icon();
+    key->setText(QString());
+    key->setIcon(QIcon());
+    const QImage bare = key->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    key->setText(text);
+    key->setIcon(icon);
+    Measured measured{QColor(bare.pixel(bare.width() / 2, bare.height() / 2)), QColor(), 1.0};
+    for (int y = 0; y < captioned.height(); ++y)
+        for (int x = 0; x < captioned.width(); ++x) {
+            const QColor ink(captioned.pixel(x, y));
+            const QColor under(bare.pixel(x, y));
+            if (const double ratio = contrastRatio(ink, under); ratio > measured.contrast)
+                measured = {under, ink, ratio};
+        }
+    return measured;
+}
+
+// Equal to the eye: antialiasing may leave a channel a few steps off.
+bool sameColour(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+}
+
+struct Theme {
+    const char* name;
+    QPalette palette;
+};
+
+class KeyCaptions : public GuiTest, public ::testing::WithParamInterface<Theme> {
+protected:
+    void SetUp() override
+    {
+        saved_ = QApplication::palette();
+        QApplication::setPalette(GetParam().palette);
+        GuiTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        QApplication::setPalette(saved_);
+    }
+
+    QList<QAbstractButton*> keys() const { return find("Panel2")->findChildren<QAbstractButton*>(); }
+
+private:
+    QPalette saved_;
+};
+
+TEST_P(KeyCaptions, EveryCaptionStandsAtLeastFourAndAHalfToOneOnADarkPalette)
+{
+    ASSERT_TRUE(isDarkPalette(QApplication::palette()));
+    ASSERT_FALSE(find("btnmr")->isEnabled());
+    double dimmestEnabled = 21;
+    for (QAbstractButton* key : keys()) {
+        const Measured seen = measureKey(key);
+        EXPECT_GE(seen.contrast, 4.5) << key->objectName().toStdString() << ": " << seen.caption.name().toStdString()
+                                      << " on " << seen.key.name().toStdString();
+        if (key->isEnabled())
+            dimmestEnabled = std::min(dimmestEnabled, seen.contrast);
+    }
+    // Disabled MR: readable, yet a grey plainly dimmer than every enabled caption.
+    const Measured mr = measureKey(find<QAbstractButton>("btnmr"));
+    EXPECT_EQ(mr.caption.hslSaturation(), 0) << mr.caption.name().toStdString();
+    EXPECT_GE(dimmestEnabled / mr.contrast, 1.25);
+
+    const Measured display = measureDisplay(find("display1"));
+    EXPECT_PRED2(sameColour, display.key, QColor(Qt::black));
+    EXPECT_PRED2(sameColour, display.caption, QColor(Qt::green));
+}
+
+INSTANTIATE_TEST_SUITE_P(DarkThemes, KeyCaptions, ::testing::Values(
+    Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
+    Theme{"BreezeDark", darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
+    Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}
+), [](const auto& info) { return std::string(info.param.name); });
+
+class LightKeyCaptions : public KeyCaptions {};
+
+TEST_P(LightKeyCaptions, KeepTheFacesColours)
+{
+    ASSERT_FALSE(isDarkPalette(QApplication::palette()));
+    for (const char* blue : {"btnmc", "btndivide", "btnce", "btnclear", "btnmultiply", "btnprozent", "dmeuro", "btnms",
+                             "btnminus", "eurodm", "btnmplus", "btnplus", "btnequals", "round"})
+        EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>(blue)).caption, QColor(Qt::blue)) << blue;
+    for (const char* glyph : {"btnsquareroot", "backspace"}) {
+        const QColor ink = measureKey(find<QAbstractButton>(glyph)).caption;
+        EXPECT_GT(ink.blue(), 2 * std::max(ink.red(), ink.green())) << glyph << ' ' << ink.name().toStdString();
+    }
+    const QPalette palette = QApplication::palette();
+    EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>("SpeedButton5")).caption, palette.color(QPalette::ButtonText));
+    EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>("btnmr")).caption, palette.color(QPalette::Mid));
+
+    const Measured display = measureDisplay(find("display1"));
+    EXPECT_PRED2(sameColour, display.key, QColor(Qt::black));
+    EXPECT_PRED2(sameColour, display.caption, QColor(Qt::green));
+}
+
+INSTANTIATE_TEST_SUITE_P(LightThemes, LightKeyCaptions, ::testing::Values(
+    Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
+    Theme{"White", QPalette(Qt::white, Qt::white)}
+), [](const auto& info) { return std::string(info.param.name); });
+
+// Vector glyphs fill every device pixel at any scale; a 16-pixel bitmap would
+// come back 16 pixels wide and be stretched, blurred, by the button.
+TEST_F(GuiTest, GlyphsAreDrawnAtEveryScale)
+{
+    for (const char* name : {"btnsquareroot", "backspace"}) {
+        const QIcon icon = find<QAbstractButton>(name)->icon();
+        for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+            const QImage image = icon.pixmap(QSize(16, 16), scale).toImage();
+            EXPECT_EQ(image.size(), QSize(qRound(16 * scale), qRound(16 * scale))) << name << " at " << scale;
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += qAlpha(image.pixel(x, y)) == 255;
+            // Stroke area grows with the square of the scale.
+            EXPECT_GE(inked, qRound(12 * scale * scale)) << name << " at " << scale;
+        }
+    }
+}
+
+} // namespace
+} // namespace pelkin::test
