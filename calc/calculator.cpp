@@ -95,7 +95,7 @@ long double Calculator::entryValue() const
 
 void Calculator::putresult(long double value)
 {
-    putentry(s_.entry, numtotext(value, separator()));
+    putentry(s_.entry, numtoentry(value, separator()));
 }
 
 template <class Step> bool Calculator::guarded(Step step)

@@ -1,5 +1,6 @@
 #include "calc/numtext.h"
 
+#include "calc/entry.h"
 #include "calc/errors.h"
 
 #include <algorithm>
@@ -87,15 +88,9 @@ bool isZeroExponent(long double value)
     return c == FP_ZERO || c == FP_SUBNORMAL;
 }
 
-} // namespace
-
-std::string numtotext(long double value, char separator)
+// The general format of `x` (already rounded, trailing zeros dropped).
+std::string generalForm(const Digits& x, char separator)
 {
-    if (isZeroExponent(value))
-        return "0";
-    Digits x = decimal18(value);
-    roundTo(x, 15);
-
     std::string out;
     out.reserve(24);
     if (x.negative)
@@ -117,6 +112,33 @@ std::string numtotext(long double value, char separator)
         out.append(x.d, x.count);
     }
     return out;
+}
+
+} // namespace
+
+std::string numtotext(long double value, char separator)
+{
+    if (isZeroExponent(value))
+        return "0";
+    Digits x = decimal18(value);
+    roundTo(x, 15);
+    return generalForm(x, separator);
+}
+
+std::string numtoentry(long double value, char separator)
+{
+    if (isZeroExponent(value))
+        return "0";
+    const Digits exact = decimal18(value);
+    // Only exponent forms with three or four exponent digits need fewer digits,
+    // and one digit always fits; each try rounds the 18-digit form afresh.
+    for (int keep = 15;; --keep) {
+        Digits x = exact;
+        roundTo(x, keep);
+        std::string text = generalForm(x, separator);
+        if (text.size() <= Entry::capacity || keep == 1)
+            return text;
+    }
 }
 
 std::string numtofixed(long double value, int decimals, char separator)

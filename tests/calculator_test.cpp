@@ -174,11 +174,24 @@ TEST_P(CalculatorTest, ArithmeticChainsLeftToRightAndRepeatsEquals)
     });
 }
 
-TEST_P(CalculatorTest, ResultLongerThan21CharactersIsCut)
+// Regression: a result of 22 or 23 characters used to lose the end of its
+// exponent ("-1,23456789012346E-10", 10^90 times too large).
+TEST_P(CalculatorTest, LongResultsKeepTheirWholeExponent)
 {
     press(calc, "1,23456789012346 +/- / PASTE:1E100 =");
-    EXPECT_EQ(calc.state().entry.text(), local("-1,23456789012346E-10"));
-    EXPECT_EQ(calc.caption(), local("-1,23456789012346E-10 "));
+    EXPECT_EQ(calc.state().entry.text(), local("-1,2345678901235E-100"));
+    EXPECT_EQ(calc.caption(), local("-1,2345678901235E-100 "));
+
+    expectShows({
+        {"PASTE:1E-100 * PASTE:1,23456789012346 = +/-", "-1,2345678901235E-100 "},
+        {"2 / 3 = * PASTE:1E-100 = +/-", "-6,6666666666667E-101 "},
+        {"PASTE:-1E-100 + PASTE:1E-115 =", "-1E-100 "},
+        {"PASTE:-1E-100 * PASTE:1,23456789012346 = =", "-1,5241578753239E-100 "},
+        {"PASTE:2E-2001 SQRT", "4,4721359549996E-1001 "},
+        {"PASTE:1E-1000 + PASTE:1,23456789012346 %", "1,2345678901235E-1002 "},
+        {"PASTE:-1E-100 MS PASTE:-2,3456789E-108 M+ MR", "-1,0000000234568E-100 "},
+        {"PASTE:1E-100 * PASTE:1,23456789012346 =", "1,23456789012346E-100 "},  // fits: unchanged
+    });
 }
 
 TEST_P(CalculatorTest, SquareRoot)

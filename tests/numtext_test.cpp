@@ -234,8 +234,7 @@ TEST(Putentry, KeepsTheFirst21Characters)
         const char* stored;
     };
     const Row rows[] = {
-        {"-1,23456789012346E-100", "-1,23456789012346E-10"},
-        {"-1,23456789012346E-4000", "-1,23456789012346E-40"},
+        {"1234567890123456789012", "123456789012345678901"},
         {"999999999999999999,00", "999999999999999999,00"},
         {"0", "0"},
     };
@@ -245,6 +244,33 @@ TEST(Putentry, KeepsTheFirst21Characters)
         putentry(entry, row.text);
         EXPECT_EQ(entry.text(), row.stored);
     }
+}
+
+// Regression: results of 22 and 23 characters were cut and lost the end of
+// their exponent; now their digits give way instead.
+TEST_P(BothSeparators, NumtoentryRoundsLongResultsOnceAndKeepsTheExponent)
+{
+    struct Row {
+        const char* value;  // read with "."
+        const char* text;
+    };
+    const Row rows[] = {
+        {"-1.23456789012346E-100", "-1,2345678901235E-100"},
+        {"-9.99999999999999E-100", "-1E-99"},
+        {"1.23456789012346E-1000", "1,2345678901235E-1000"},
+        {"-1.23456789012346E-4000", "-1,234567890123E-4000"},
+        {"-1.234567890123449E-4000", "-1,234567890123E-4000"},
+        {"-1.23456789012345E-4000", "-1,234567890123E-4000"},  // once: twice would give ...124
+        {"-1.2345678901235E-4000", "-1,234567890124E-4000"},
+        {"1.23456789012346E-100", "1,23456789012346E-100"},  // 21 characters fit
+        {"-1.23456789012346E100", "-1,23456789012346E100"},
+        {"-1.18973149535723176502E4932", "-1,1897314953572E4932"},
+        {"0.333333333333333333", "0,333333333333333"},
+        {"1E4000", "1E4000"},
+        {"0", "0"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(numtoentry(texttonum(row.value, '.'), sep()), t(row.text)) << row.value;
 }
 
 TEST(Numbers, PercentFactorIsTheNearestExtendedToOneHundredth)
