@@ -1,16 +1,22 @@
 // The software extended format against the x87, operation by operation and text
 // by text. PELKIN_AGREEMENT_CASES sets the cases per operation (100000 unless set).
 
-#include "extendedagreement.h"
+#include "calc/extended.h"
 
 #include <gtest/gtest.h>
+
+#if PELKIN_HARD_EXTENDED
+#include "extendedagreement.h"
+
 #include <mpfr.h>
 
 #include <cstdlib>
 #include <random>
 
-using namespace pelkin;
 using namespace pelkin::agreement;
+#endif
+
+using namespace pelkin;
 
 namespace {
 
