@@ -32,6 +32,8 @@ inline long double extendedFromBits(std::uint16_t signExponent, std::uint64_t si
     return value;
 }
 
+inline long double extendedFromNative(long double x) { return x; }
+
 inline std::uint16_t signExponentOf(long double x)
 {
     std::uint16_t signExponent;
@@ -66,6 +68,9 @@ inline SoftExtended extendedFromBits(std::uint16_t signExponent, std::uint64_t s
 {
     return SoftExtended::fromBits(signExponent, significand);
 }
+
+// The platform's long double (another format here) rounded once to the format.
+inline SoftExtended extendedFromNative(long double x) { return SoftExtended::fromNative(x); }
 #endif
 
 inline std::uint16_t signExponentOf(SoftExtended x) { return x.signExponent(); }

@@ -10,8 +10,9 @@ CurrencyTable::CurrencyTable(char separator)
 {
     for (const BuiltinCurrency& currency : builtinCurrencies) {
         symbols_.emplace_back(currency.symbol);
-        ratelist_.push_back(numtotext(currency.ratePerEuro, separator));
+        ratelist_.push_back(numtotext(extendedFromNative(currency.ratePerEuro), separator));
     }
+    rate1_ = texttonum(ratelist_[demRow], separator);
 }
 
 void CurrencyTable::append(std::string symbol, std::string rateText)
@@ -27,7 +28,7 @@ void CurrencyTable::setSymbol(Slot slot, std::string_view caption)
 
 void CurrencyTable::readRate(Slot slot, std::size_t row, char separator)
 {
-    long double value = texttonum(ratelist_.at(row), separator);
+    Extended value = texttonum(ratelist_.at(row), separator);
     (slot == currency1 ? rate1_ : rate2_) = value;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/extended.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,7 +47,7 @@ public:
     void readRate(Slot slot, std::size_t row, char separator);
 
     const std::string& cur(Slot slot) const { return slot == currency1 ? cur1_ : cur2_; }
-    long double rate(Slot slot) const { return slot == currency1 ? rate1_ : rate2_; }
+    Extended rate(Slot slot) const { return slot == currency1 ? rate1_ : rate2_; }
 
     // "DEM => EUR" and "EUR => DEM" for the two conversion buttons.
     std::string dmeuroCaption() const;
@@ -60,8 +62,9 @@ private:
     std::vector<std::string> ratelist_;
     std::string cur1_ = "DEM";
     std::string cur2_ = "EUR";
-    long double rate1_ = builtinCurrencies[demRow].ratePerEuro;
-    long double rate2_ = 1.0L;
+    // Read back from the rate texts, so they are the same on every processor.
+    Extended rate1_ = 0;
+    Extended rate2_ = 1;
 };
 
 // What OK in the add-currency dialog makes of its two fields. The symbol is read

@@ -362,7 +362,7 @@ TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
     struct Case {
         const char* keys;
         bool enabled;
-        long double memory;
+        Extended memory;
     };
     const Case rows[] = {
         {"", false, 0},
@@ -377,7 +377,7 @@ TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
         {"5 MS 1 / CE =", true, 5},
         {"5 +/- BS M+", false, 0},        // a failed M+ stores nothing
         {"5 MS 4 +/- BS M+", true, 5},
-        {"PASTE:1E4932 MS M+", true, 1e4932L},  // an overflowing sum keeps the memory
+        {"PASTE:1E4932 MS M+", true, texttonum("1E4932", '.')},  // an overflowing sum keeps the memory
     };
     for (const Case& row : rows) {
         Calculator c = fresh();
@@ -699,7 +699,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
                 std::size_t row = random() % table.size();
                 key = "select " + table.symbol(row);
                 expectedQuote = table.ratelist()[row];
-                const long double rate = table.rate(slot);
+                const Extended rate = table.rate(slot);
                 table.setSymbol(slot, table.symbol(row));
                 try {
                     table.readRate(slot, row, separator);
