@@ -1,10 +1,10 @@
 #include "calc/calculator.h"
 #include "calc/numtext.h"
+#include "calc/softnumtext.h"
 #include "currency/currencytable.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -15,18 +15,56 @@ namespace {
 
 using namespace pelkin;
 
+// Inputs are written as the platform's long double and rounded once to the
+// format; each benchmark runs on the engine's type and on the software one.
+template <class T> T toValue(long double x);
+template <> [[maybe_unused]] long double toValue<long double>(long double x) { return x; }
+template <> SoftExtended toValue<SoftExtended>(long double x) { return SoftExtended::fromNative(x); }
+
+template <class T> std::vector<T> toValues(const std::vector<long double>& values)
+{
+    std::vector<T> out;
+    for (long double x : values)
+        out.push_back(toValue<T>(x));
+    return out;
+}
+
+std::string writeGeneral(Extended x, char separator) { return numtotext(x, separator); }
+#if PELKIN_HARD_EXTENDED
+std::string writeGeneral(SoftExtended x, char separator) { return soft::numtotext(x, separator); }
+std::string writeFixed(SoftExtended x, int decimals, char separator)
+{
+    return soft::numtofixed(x, decimals, separator);
+}
+#endif
+std::string writeFixed(Extended x, int decimals, char separator)
+{
+    return numtofixed(x, decimals, separator);
+}
+template <class T> T read(const std::string& text, char separator);
+template <> Extended read<Extended>(const std::string& text, char separator)
+{
+    return texttonum(text, separator);
+}
+#if PELKIN_HARD_EXTENDED
+template <> SoftExtended read<SoftExtended>(const std::string& text, char separator)
+{
+    return soft::texttonum(text, separator);
+}
+#endif
+
 // What the engine meets in use: everyday results, long fractions, both exponent
 // forms up to a few hundred, denormals, both signs.
 const std::vector<long double> everydayValues = {
     0.0L, -0.0L, 15.0L, -2.5L, 1.0L / 3, 2.0L / 3, std::sqrt(2.0L), 0.1L + 0.2L, 0.0001L,
     1e-5L, -2.5e-7L, 999999999999999.0L, 1e15L, 1234567890123456.0L, 1.5e300L,
-    100.0L / 1.95583L, 1.95583L, 1936.27L, 12.345L, -7.005L, LDBL_MIN / 4, -123456.789L,
+    100.0L / 1.95583L, 1.95583L, 1936.27L, 12.345L, -7.005L, 0x1p-16384L, -123456.789L,
     9999999999999995.0L, -1.23456789012346e-100L, 0.125L, 123456789.0L * 987654321.0L,
     999999999999999999.0L, 1000.0L * 1.95583L / 1936.27L, 42.0L,
 };
 // Exponents in the thousands: the exact decimal expansion gets long.
 const std::vector<long double> rangeEndValues = {
-    1e4608L, LDBL_MAX, LDBL_MIN, -1.23456789012346e-4000L, 1e1152L, 1e-1000L,
+    1e4608L, 0x1.fffffffffffffffep16383L, 0x1p-16382L, -1.23456789012346e-4000L, 1e1152L, 1e-1000L,
 };
 
 // Values that the rounding keys see, with the counts of decimals they ask for.
@@ -51,37 +89,80 @@ const std::vector<std::string> rangeEndTexts = {
     "1E4932", "1E-4950", "1,18973149535723E4932", "-1,23456789012346E-4000", "1E1152",
 };
 
-void numtotextGeneral(benchmark::State& state, const std::vector<long double>& values)
+template <class T> void numtotextGeneral(benchmark::State& state, const std::vector<long double>& natives)
 {
+    const std::vector<T> values = toValues<T>(natives);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(numtotext(values[i], ','));
+        benchmark::DoNotOptimize(writeGeneral(values[i], ','));
         i = i + 1 == values.size() ? 0 : i + 1;
     }
 }
-BENCHMARK_CAPTURE(numtotextGeneral, everyday, everydayValues);
-BENCHMARK_CAPTURE(numtotextGeneral, rangeEnds, rangeEndValues);
 
-void numtofixedDecimals(benchmark::State& state)
+template <class T> void numtofixedDecimals(benchmark::State& state)
 {
+    std::vector<T> values;
+    for (const Fixed& f : fixedValues)
+        values.push_back(toValue<T>(f.value));
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(numtofixed(fixedValues[i].value, fixedValues[i].decimals, ','));
-        i = i + 1 == fixedValues.size() ? 0 : i + 1;
+        benchmark::DoNotOptimize(writeFixed(values[i], fixedValues[i].decimals, ','));
+        i = i + 1 == values.size() ? 0 : i + 1;
     }
 }
-BENCHMARK(numtofixedDecimals);
 
-void texttonumParse(benchmark::State& state, const std::vector<std::string>& texts)
+template <class T> void texttonumParse(benchmark::State& state, const std::vector<std::string>& texts)
 {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(texttonum(texts[i], ','));
+        benchmark::DoNotOptimize(read<T>(texts[i], ','));
         i = i + 1 == texts.size() ? 0 : i + 1;
     }
 }
-BENCHMARK_CAPTURE(texttonumParse, everyday, everydayTexts);
-BENCHMARK_CAPTURE(texttonumParse, rangeEnds, rangeEndTexts);
+
+// "engine" is the engine's own type (the hardware's on x86-64), "software" the
+// MPFR one; where the engine is the software one there is only "engine".
+template <class T> void registerNumberTexts(const std::string& path)
+{
+    benchmark::RegisterBenchmark(("numtotextGeneral/" + path + "_everyday").c_str(),
+                                 numtotextGeneral<T>, everydayValues);
+    benchmark::RegisterBenchmark(("numtotextGeneral/" + path + "_rangeEnds").c_str(),
+                                 numtotextGeneral<T>, rangeEndValues);
+    benchmark::RegisterBenchmark(("numtofixedDecimals/" + path).c_str(), numtofixedDecimals<T>);
+    benchmark::RegisterBenchmark(("texttonumParse/" + path + "_everyday").c_str(),
+                                 texttonumParse<T>, everydayTexts);
+    benchmark::RegisterBenchmark(("texttonumParse/" + path + "_rangeEnds").c_str(),
+                                 texttonumParse<T>, rangeEndTexts);
+}
+
+[[maybe_unused]] const bool numberTextsRegistered = [] {
+    registerNumberTexts<Extended>("engine");
+#if PELKIN_HARD_EXTENDED
+    registerNumberTexts<SoftExtended>("software");
+#endif
+    return true;
+}();
+
+#if PELKIN_HARD_EXTENDED
+// The four operations and the square root, one value each.
+template <class T> void arithmetic(benchmark::State& state)
+{
+    const std::vector<T> values = toValues<T>(everydayValues);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const T& a = values[i];
+        const T& b = values[i + 1 == values.size() ? 0 : i + 1];
+        benchmark::DoNotOptimize(a + b);
+        benchmark::DoNotOptimize(a - b);
+        benchmark::DoNotOptimize(a * b);
+        benchmark::DoNotOptimize(a / b);
+        benchmark::DoNotOptimize(sqrt(a < 0 ? -a : a));
+        i = i + 1 == values.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(arithmetic<long double>)->Name("fiveOperations/hardware");
+BENCHMARK(arithmetic<SoftExtended>)->Name("fiveOperations/software");
+#endif
 
 // One step of the replay: a key (digits and the separator are one key each), a
 // paste or a conversion.

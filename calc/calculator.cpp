@@ -3,7 +3,6 @@
 #include "calc/errors.h"
 #include "calc/numtext.h"
 
-#include <cmath>
 #include <utility>
 
 namespace pelkin {
@@ -14,16 +13,16 @@ constexpr std::size_t typingLimit = 18;
 
 // The one place that decides which results are faults. Operands are always finite,
 // so a NaN can only come from an invalid operation and an infinity from overflow.
-long double checked(long double result)
+Extended checked(Extended result)
 {
-    if (std::isnan(result))
+    if (isnan(result))
         throw ArithmeticFault("Invalid floating point operation");
-    if (std::isinf(result))
+    if (isinf(result))
         throw ArithmeticFault("Floating point overflow");
     return result;
 }
 
-long double divide(long double dividend, long double divisor)
+Extended divide(Extended dividend, Extended divisor)
 {
     // Negative zero divides by zero too.
     if (divisor == 0) {
@@ -34,7 +33,7 @@ long double divide(long double dividend, long double divisor)
     return checked(dividend / divisor);
 }
 
-long double apply(long double left, char op, long double right)
+Extended apply(Extended left, char op, Extended right)
 {
     switch (op) {
     case '+': return checked(left + right);
@@ -50,6 +49,9 @@ bool isOperator(char c)
 }
 
 } // namespace
+
+// From its bits: the same on every processor.
+const Extended Calculator::percentFactor = extendedFromBits(0x3FF8, 0xA3D70A3D70A3D70A);
 
 Calculator::Calculator(SeparatorSource separator)
     : separator_(std::move(separator))
@@ -84,14 +86,14 @@ void Calculator::showerror()
     s_.oppending = false;
 }
 
-long double Calculator::entryValue() const
+Extended Calculator::entryValue() const
 {
     return texttonum(s_.entry.text(), separator());
 }
 
-void Calculator::putresult(long double value)
+void Calculator::putresult(Extended value)
 {
-    putentry(s_.entry, numtotext(value, separator()));
+    putentry(s_.entry, numtoentry(value, separator()));
 }
 
 template <class Step> bool Calculator::guarded(Step step)
@@ -159,7 +161,7 @@ void Calculator::btncommaClick()
 
 void Calculator::vorzeichenclick()
 {
-    long double value = entryValue();
+    Extended value = entryValue();
     s_.scratch = -value;
     putresult(s_.scratch);
     showentry();
@@ -218,7 +220,7 @@ void Calculator::btnsquarerootClick()
         return;
     }
     if (!guarded([&] {
-            s_.scratch = checked(std::sqrt(s_.scratch));
+            s_.scratch = checked(sqrt(s_.scratch));
             putresult(s_.scratch);
         }))
         return;
@@ -230,7 +232,7 @@ void Calculator::btnprozentClick()
     s_.newentry = true;
     if (s_.oppending) {
         if (!guarded([&] {
-                long double product = checked(entryValue() * s_.operand1);
+                Extended product = checked(entryValue() * s_.operand1);
                 putresult(checked(product * percentFactor));
             }))
             return;
@@ -293,7 +295,7 @@ void Calculator::display1Click()
 {
     if (hasexponent())
         return;
-    long double value = entryValue();
+    Extended value = entryValue();
     // "12," has no decimal left to drop: the click drops the separator.
     int wanted = static_cast<int>(decimals()) - 1;
     putentry(s_.entry, numtofixed(value, wanted < 0 ? 0 : wanted, separator()));
@@ -304,7 +306,7 @@ void Calculator::roundClick()
 {
     if (hasexponent())
         return;
-    long double value = entryValue();
+    Extended value = entryValue();
     putentry(s_.entry, numtofixed(value, 2, separator()));
     showentry();
 }
@@ -372,7 +374,7 @@ void Calculator::keydown(int virtualKey)
         btnceClick();
 }
 
-void Calculator::convert(long double multiplier, long double divisor)
+void Calculator::convert(Extended multiplier, Extended divisor)
 {
     s_.newentry = true;
     if (!guarded([&] { putresult(divide(checked(entryValue() * multiplier), divisor)); }))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/entry.h"
+#include "calc/extended.h"
 #include "calc/keys.h"
 #include "calc/separator.h"
 
@@ -12,10 +13,10 @@ namespace pelkin {
 
 struct CalcState {
     Entry entry;
-    long double scratch = 0;
-    long double operand1 = 0;
-    long double operand2 = 0;
-    long double memory = 0;
+    Extended scratch = 0;
+    Extended operand1 = 0;
+    Extended operand2 = 0;
+    Extended memory = 0;
     char pendingop = '\0'; // '+', '-', '*', '/', or '\0' for none
     bool newentry = false;
     bool oppending = false;
@@ -69,10 +70,10 @@ public:
     void keydown(int virtualKey);
 
     // The extended value nearest to 0.01: sign 0, exponent 3FF8, significand A3D70A3D70A3D70A.
-    static constexpr long double percentFactor = 0xA3D70A3D70A3D70Ap-70L;
+    static const Extended percentFactor;
 
     // A currency conversion: entry × multiplier ÷ divisor, guarded.
-    void convert(long double multiplier, long double divisor);
+    void convert(Extended multiplier, Extended divisor);
 
     std::string_view caption() const { return {caption_.data(), captionLength_}; }
     bool mrEnabled() const { return mrEnabled_; }
@@ -82,8 +83,8 @@ public:
 private:
     void showentry();
     void showerror();
-    long double entryValue() const;
-    void putresult(long double value);
+    Extended entryValue() const;
+    void putresult(Extended value);
     template <class Step> bool guarded(Step step);
 
     SeparatorSource separator_;

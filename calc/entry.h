@@ -36,7 +36,8 @@ private:
     std::uint8_t length_ = 0;
 };
 
-// Keeps the first 21 characters; a longer text is cut without notice.
+// Keeps the first 21 characters; a longer text is cut without notice. Results
+// never are: numtoentry writes them to fit.
 inline void putentry(Entry& entry, std::string_view text)
 {
     text = text.substr(0, Entry::capacity);

@@ -1,238 +1,57 @@
 #include "calc/numtext.h"
 
-#include "calc/errors.h"
+#include "calc/numtextformat.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace pelkin {
-namespace {
 
-// A finite non-zero magnitude as 0.d1d2…dN × 10^exponent, d1 not zero.
-struct Digits {
-    char d[18];
-    int count = 0;
-    int exponent = 0;
-    bool negative = false;
-};
-
-// The value rounded to nearest at 18 significant digits. glibc's printf is exact
-// for long double, which a scaling loop in binary would not be.
-Digits decimal18(long double value)
+#if PELKIN_HARD_EXTENDED
+// glibc's printf is exact for long double, which a scaling loop in binary would not be.
+void decimal18(long double x, char digits[18], int& exponent)
 {
     char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
-    Digits out;
-    out.negative = std::signbit(value);
+    int n = std::snprintf(buf, sizeof buf, "%.17Le", x < 0 ? -x : x);
     // "d.ddddddddddddddddde±x": the point is the C library's locale's, so skip
     // whatever stands between the digits.
     int i = 0;
-    for (; i < n && out.count < 18; ++i) {
+    int count = 0;
+    for (; i < n && count < 18; ++i) {
         if (buf[i] >= '0' && buf[i] <= '9')
-            out.d[out.count++] = buf[i];
+            digits[count++] = buf[i];
         else if (buf[i] == 'e')
             break;
     }
     while (i < n && buf[i] != 'e')
         ++i;
-    out.exponent = std::atoi(buf + i + 1) + 1;
-    return out;
+    exponent = std::atoi(buf + i + 1) + 1;
 }
 
-// Rounds half away from zero to `keep` digits (0 ≤ keep < count) and drops
-// trailing zeros. A carry out of d1 leaves the single digit 1.
-void roundTo(Digits& x, int keep)
+void readDecimal(const std::string& digitsAndExponent, long double& value)
 {
-    bool up = x.d[keep] >= '5';
-    x.count = keep;
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && x.d[i] == '9')
-            --i;
-        if (i < 0) {
-            x.d[0] = '1';
-            x.count = 1;
-            ++x.exponent;
-        } else {
-            ++x.d[i];
-            x.count = i + 1;
-        }
-    }
-    while (x.count > 0 && x.d[x.count - 1] == '0')
-        --x.count;
+    value = std::strtold(digitsAndExponent.c_str(), nullptr);
+}
+#endif
+
+std::string numtotext(Extended value, char separator)
+{
+    return format::numtotext(value, separator);
 }
 
-void dropTrailingZeros(Digits& x)
+std::string numtoentry(Extended value, char separator)
 {
-    while (x.count > 0 && x.d[x.count - 1] == '0')
-        --x.count;
+    return format::numtoentry(value, separator);
 }
 
-void appendExponentForm(std::string& out, const Digits& x, char separator)
+std::string numtofixed(Extended value, int decimals, char separator)
 {
-    out += x.d[0];
-    if (x.count > 1) {
-        out += separator;
-        out.append(x.d + 1, x.count - 1);
-    }
-    out += 'E';
-    out += std::to_string(x.exponent - 1);
+    return format::numtofixed(value, decimals, separator);
 }
 
-bool isZeroExponent(long double value)
+Extended texttonum(std::string_view text, char separator)
 {
-    int c = std::fpclassify(value);
-    return c == FP_ZERO || c == FP_SUBNORMAL;
-}
-
-} // namespace
-
-std::string numtotext(long double value, char separator)
-{
-    if (isZeroExponent(value))
-        return "0";
-    Digits x = decimal18(value);
-    roundTo(x, 15);
-
-    std::string out;
-    out.reserve(24);
-    if (x.negative)
-        out += '-';
-    if (x.exponent > 15 || x.exponent < -3) {
-        appendExponentForm(out, x, separator);
-    } else if (x.exponent >= 1) {
-        int whole = x.exponent;
-        for (int i = 0; i < whole; ++i)
-            out += i < x.count ? x.d[i] : '0';
-        if (x.count > whole) {
-            out += separator;
-            out.append(x.d + whole, x.count - whole);
-        }
-    } else {
-        out += '0';
-        out += separator;
-        out.append(-x.exponent, '0');
-        out.append(x.d, x.count);
-    }
-    return out;
-}
-
-std::string numtofixed(long double value, int decimals, char separator)
-{
-    if (decimals < 0)
-        decimals = 0;
-    Digits x;
-    if (!isZeroExponent(value)) {
-        x = decimal18(value);
-        int keep = x.exponent + decimals;
-        if (keep < 0) {
-            x = Digits{};
-        } else if (keep < 18) {
-            roundTo(x, keep);
-        } else {
-            dropTrailingZeros(x);
-        }
-    }
-
-    std::string out;
-    out.reserve(24);
-    if (x.negative)
-        out += '-';
-    if (x.exponent > 18) {
-        appendExponentForm(out, x, separator);
-        return out;
-    }
-    int whole = x.exponent > 0 ? x.exponent : 0;
-    if (whole == 0)
-        out += '0';
-    for (int i = 0; i < whole; ++i)
-        out += i < x.count ? x.d[i] : '0';
-    if (decimals > 0) {
-        out += separator;
-        std::size_t start = out.size();
-        out.append(std::min(-x.exponent > 0 ? -x.exponent : 0, decimals), '0');
-        if (x.count > whole)
-            out.append(x.d + whole, x.count - whole);
-        out.resize(start + decimals, '0');
-    }
-    return out;
-}
-
-std::string conversionMessage(std::string_view text)
-{
-    std::string message;
-    message.reserve(text.size() + 40);
-    message += '\'';
-    message += text;
-    message += "' ist kein gültiger Fließkommawert";
-    return message;
-}
-
-long double texttonum(std::string_view text, char separator)
-{
-    auto fail = [&]() -> long double { throw ConversionError(conversionMessage(text)); };
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-
-    // The significant digits of integer and fraction part together, leading zeros dropped.
-    std::string digits;
-    long long fractionDigits = 0;
-    bool mantissa = false;
-    for (; i < n && isDigit(text[i]); ++i) {
-        mantissa = true;
-        if (!digits.empty() || text[i] != '0')
-            digits += text[i];
-    }
-    if (i < n && text[i] == separator) {
-        mantissa = true;
-        for (++i; i < n && isDigit(text[i]); ++i) {
-            ++fractionDigits;
-            if (!digits.empty() || text[i] != '0')
-                digits += text[i];
-        }
-    }
-    if (!mantissa)
-        return fail();
-
-    long long exponent = 0;
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            negativeExponent = text[i++] == '-';
-        for (; i < n && isDigit(text[i]); ++i) {
-            if (exponent >= 500)
-                return fail();
-            exponent = exponent * 10 + (text[i] - '0');
-        }
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i != n)
-        return fail();
-
-    if (digits.empty())
-        return negative ? -0.0L : 0.0L;
-
-    // Digits and exponent only: no decimal point, so no C locale can misread it.
-    // Fraction digits that were leading zeros still count in the scale.
-    digits += 'e';
-    digits += std::to_string(exponent - fractionDigits);
-    long double value = std::strtold(digits.c_str(), nullptr);
-    if (std::isinf(value))
-        return fail();
-    return negative ? -value : value;
+    return format::texttonum<Extended>(text, separator);
 }
 
 } // namespace pelkin

@@ -1,26 +1,38 @@
 #pragma once
 
+#include "calc/extended.h"
+
 #include <string>
 #include <string_view>
 
 // Every number lives between operations as one of these texts, so the engine is
-// only as exact as these four functions.
+// only as exact as these functions.
 namespace pelkin {
 
-static_assert(sizeof(long double) == 16 && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384,
-              "long double must be the x87 80-bit extended format");
-
 // General format, 15 significant digits; "0" for zero, negative zero and denormals.
-std::string numtotext(long double value, char separator);
+std::string numtotext(Extended value, char separator);
+
+// What a result stores into the entry: numtotext's text when it fits in the
+// entry's 21 characters, else the same 18-digit form rounded once to the most
+// significant digits that fit, so the exponent always stays whole.
+std::string numtoentry(Extended value, char separator);
 
 // Plain text with exactly `decimals` digits after the separator, rounded half away
 // from zero on the value's 18-digit decimal form (exponent form from 1E18 up).
-std::string numtofixed(long double value, int decimals, char separator);
+std::string numtofixed(Extended value, int decimals, char separator);
 
 // The correctly rounded value of a number text; throws ConversionError otherwise.
-long double texttonum(std::string_view text, char separator);
+Extended texttonum(std::string_view text, char separator);
 
 // The message of the conversion error for `text`.
-std::string conversionMessage(std::string_view text);
+inline std::string conversionMessage(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 40);
+    message += '\'';
+    message += text;
+    message += "' ist kein gültiger Fließkommawert";
+    return message;
+}
 
 } // namespace pelkin

@@ -9,8 +9,10 @@ CurrencyTable::CurrencyTable(char separator)
 {
     for (const BuiltinCurrency& currency : builtinCurrencies) {
         symbols_.emplace_back(currency.symbol);
-        ratelist_.push_back(numtotext(currency.ratePerEuro, separator));
+        ratelist_.push_back(numtotext(extendedFromNative(currency.ratePerEuro), separator));
     }
+    rate1_ = texttonum(ratelist_[startingRows[currency1]], separator);
+    rate2_ = texttonum(ratelist_[startingRows[currency2]], separator);
 }
 
 void CurrencyTable::append(std::string symbol, std::string rateText)
@@ -24,7 +26,7 @@ std::string CurrencyTable::description(std::size_t row, char separator) const
     if (row < builtinRowsEnd) {
         const BuiltinCurrency& currency = builtinCurrencies[row];
         std::string text = std::string(currency.name) + " \u2014 " +
-                           numtotext(currency.ratePerEuro, separator) + " per euro";
+                           numtotext(extendedFromNative(currency.ratePerEuro), separator) + " per euro";
         if (*currency.fixedOn)
             text += std::string(", fixed ") + currency.fixedOn;
         return text;
@@ -48,7 +50,7 @@ void CurrencyTable::setSymbol(Slot slot, std::string_view caption)
 
 void CurrencyTable::readRate(Slot slot, std::size_t row, char separator)
 {
-    long double value = texttonum(ratelist_.at(row), separator);
+    Extended value = texttonum(ratelist_.at(row), separator);
     (slot == currency1 ? rate1_ : rate2_) = value;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/extended.h"
+
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -69,8 +71,8 @@ inline constexpr std::array<std::size_t, 2> startingRows = {builtinRow("DEM"), b
 
 // A conversion of the entry: entry × multiplier ÷ divisor.
 struct ConversionFactors {
-    long double multiplier;
-    long double divisor;
+    Extended multiplier;
+    Extended divisor;
 };
 
 // The rows (symbol and rate text, by position; only ever appended) and the two
@@ -100,7 +102,7 @@ public:
     void readRate(Slot slot, std::size_t row, char separator);
 
     const std::string& cur(Slot slot) const { return slot == currency1 ? cur1_ : cur2_; }
-    long double rate(Slot slot) const { return slot == currency1 ? rate1_ : rate2_; }
+    Extended rate(Slot slot) const { return slot == currency1 ? rate1_ : rate2_; }
 
     // "DEM => EUR" and "EUR => DEM" for the two conversion buttons.
     std::string dmeuroCaption() const;
@@ -115,8 +117,9 @@ private:
     std::vector<std::string> ratelist_;
     std::string cur1_ = builtinCurrencies[startingRows[currency1]].symbol;
     std::string cur2_ = builtinCurrencies[startingRows[currency2]].symbol;
-    long double rate1_ = builtinCurrencies[startingRows[currency1]].ratePerEuro;
-    long double rate2_ = builtinCurrencies[startingRows[currency2]].ratePerEuro;
+    // Read back from the rate texts, so they are the same on every processor.
+    Extended rate1_ = 0;
+    Extended rate2_ = 0;
 };
 
 // What OK in the add-currency dialog makes of its two fields. The symbol is read

@@ -16,19 +16,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const char separator = data[0] & 1 ? ',' : '.';
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    long double value;
+    pelkin::Extended value;
     try {
         value = pelkin::texttonum(text, separator);
     } catch (const pelkin::ConversionError&) {
         return 0;
     }
-    if (!std::isfinite(value))
+    if (pelkin::isnan(value) || pelkin::isinf(value))
         std::abort();
     std::string written = pelkin::numtotext(value, separator);
     if (written.size() > 23)
         std::abort();
     // Just above the smallest normal the text may name a denormal, written "0".
-    if (std::fabs(value) >= LDBL_MIN * 1.00000000000001L &&
+    const pelkin::Extended magnitude = pelkin::signbit(value) ? -value : value;
+    if (magnitude >= pelkin::texttonum("3.36210314311209E-4932", '.') &&
         pelkin::numtotext(pelkin::texttonum(written, separator), separator) != written)
         std::abort();
     return 0;

@@ -175,11 +175,24 @@ TEST_P(CalculatorTest, ArithmeticChainsLeftToRightAndRepeatsEquals)
     });
 }
 
-TEST_P(CalculatorTest, ResultLongerThan21CharactersIsCut)
+// Regression: a result of 22 or 23 characters used to lose the end of its
+// exponent ("-1,23456789012346E-10", 10^90 times too large).
+TEST_P(CalculatorTest, LongResultsKeepTheirWholeExponent)
 {
     press(calc, "1,23456789012346 +/- / PASTE:1E100 =");
-    EXPECT_EQ(calc.state().entry.text(), local("-1,23456789012346E-10"));
-    EXPECT_EQ(calc.caption(), local("-1,23456789012346E-10 "));
+    EXPECT_EQ(calc.state().entry.text(), local("-1,2345678901235E-100"));
+    EXPECT_EQ(calc.caption(), local("-1,2345678901235E-100 "));
+
+    expectShows({
+        {"PASTE:1E-100 * PASTE:1,23456789012346 = +/-", "-1,2345678901235E-100 "},
+        {"2 / 3 = * PASTE:1E-100 = +/-", "-6,6666666666667E-101 "},
+        {"PASTE:-1E-100 + PASTE:1E-115 =", "-1E-100 "},
+        {"PASTE:-1E-100 * PASTE:1,23456789012346 = =", "-1,5241578753239E-100 "},
+        {"PASTE:2E-2001 SQRT", "4,4721359549996E-1001 "},
+        {"PASTE:1E-1000 + PASTE:1,23456789012346 %", "1,2345678901235E-1002 "},
+        {"PASTE:-1E-100 MS PASTE:-2,3456789E-108 M+ MR", "-1,0000000234568E-100 "},
+        {"PASTE:1E-100 * PASTE:1,23456789012346 =", "1,23456789012346E-100 "},  // fits: unchanged
+    });
 }
 
 TEST_P(CalculatorTest, SquareRoot)
@@ -332,7 +345,7 @@ TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
     struct Case {
         const char* keys;
         bool enabled;
-        long double memory;
+        Extended memory;
     };
     const Case rows[] = {
         {"", false, 0},
@@ -347,7 +360,7 @@ TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
         {"5 MS 1 / CE =", true, 5},
         {"5 +/- BS M+", false, 0},        // a failed M+ stores nothing
         {"5 MS 4 +/- BS M+", true, 5},
-        {"PASTE:1E4932 MS M+", true, 1e4932L},  // an overflowing sum keeps the memory
+        {"PASTE:1E4932 MS M+", true, texttonum("1E4932", '.')},  // an overflowing sum keeps the memory
     };
     for (const Case& row : rows) {
         Calculator c = fresh();
@@ -664,7 +677,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
                 std::size_t row = random() % table.size();
                 key = "select " + table.symbol(row);
                 expectedQuote = table.ratelist()[row];
-                const long double rate = table.rate(slot);
+                const Extended rate = table.rate(slot);
                 table.setSymbol(slot, table.symbol(row));
                 try {
                     table.readRate(slot, row, separator);

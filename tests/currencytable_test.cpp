@@ -76,10 +76,10 @@ TEST_P(CurrencyTest, BuiltinRatesAreTheOfficialFiguresAndReadBackExactly)
         SCOPED_TRACE(rows[i].symbol);
         EXPECT_EQ(table.symbol(i), rows[i].symbol);
         EXPECT_EQ(table.ratelist()[i], local(rows[i].text));
-        const long double constant = builtinCurrencies[i].ratePerEuro;
-        EXPECT_EQ(texttonum(table.ratelist()[i], separator), constant);
-        // The constant is the nearest extended value to the official figure.
-        EXPECT_EQ(constant, std::strtold(localized(rows[i].text, '.').c_str(), nullptr));
+        const Extended rate = texttonum(table.ratelist()[i], separator);
+        EXPECT_EQ(rate, extendedFromNative(builtinCurrencies[i].ratePerEuro));
+        // The rate is the nearest extended value to the official figure.
+        EXPECT_EQ(rate, texttonum(localized(rows[i].text, '.'), '.'));
     }
 }
 
@@ -201,8 +201,8 @@ TEST_P(CurrencyTest, StartsWithDemAndEur)
 {
     EXPECT_EQ(table.cur(CurrencyTable::currency1), "DEM");
     EXPECT_EQ(table.cur(CurrencyTable::currency2), "EUR");
-    EXPECT_EQ(table.rate(CurrencyTable::currency1), 1.95583L);
-    EXPECT_EQ(table.rate(CurrencyTable::currency2), 1.0L);
+    EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1.95583", '.'));
+    EXPECT_EQ(table.rate(CurrencyTable::currency2), 1);
     EXPECT_EQ(table.dmeuroCaption(), "DEM => EUR");
     EXPECT_EQ(table.eurodmCaption(), "EUR => DEM");
 }
@@ -231,7 +231,8 @@ TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
         EXPECT_EQ(table.rate(CurrencyTable::currency2),
                   texttonum(table.ratelist()[row(choice.cur2)], separator));
     }
-    EXPECT_EQ(table.rate(CurrencyTable::currency1), builtinCurrencies[builtinRow("DEM")].ratePerEuro);
+    EXPECT_EQ(table.rate(CurrencyTable::currency1),
+              extendedFromNative(builtinCurrencies[builtinRow("DEM")].ratePerEuro));
 }
 
 TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheCaption)
@@ -256,7 +257,7 @@ TEST_P(CurrencyTest, SelectionLeavesTheCalculatorAlone)
 // the symbol and the captions have already changed, the rate has not.
 TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
 {
-    const long double rate1 = table.rate(CurrencyTable::currency1);
+    const Extended rate1 = table.rate(CurrencyTable::currency1);
     separator = otherSeparator();
     for (std::size_t r = 0; r < table.size(); ++r) {
         const std::string& text = table.ratelist()[r];
@@ -344,7 +345,7 @@ TEST_P(CurrencyTest, FailedConversionResetsTheCalculatorButNotTheSelection)
     EXPECT_EQ(calc.state().pendingop, '\0');
     EXPECT_EQ(calc.state().memory, 4);
     EXPECT_EQ(table.cur(CurrencyTable::currency1), "ITL");
-    EXPECT_EQ(table.rate(CurrencyTable::currency1), 1936.27L);
+    EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1936.27", '.'));
 }
 
 // With one rate on both sides a value of up to 15 significant digits comes back
@@ -360,7 +361,7 @@ TEST_P(CurrencyTest, SameRateBothWaysGivesTheValueBack)
             long double mantissa = static_cast<long double>(random() % 1'000'000'000'000'000);
             long double value = std::ldexp(mantissa, static_cast<int>(random() % 120) - 90) /
                                 std::pow(10.0L, random() % 15);
-            std::string text = numtotext(value, separator);
+            std::string text = numtotext(extendedFromNative(value), separator);
             if (text.size() > 18)
                 continue;
             calc.paste(text);

@@ -32,50 +32,69 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Separators, BothSeparators, testing::Values(',', '.'),
                          [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
 
-long double fromBits(unsigned exponent, unsigned long long significand)
+// Literals are the platform's long double, rounded once to the extended format;
+// the format's own constants come from their bits.
+Extended x(long double value)
 {
-    long double value;
-    unsigned char bytes[sizeof value] = {};
-    std::memcpy(bytes, &significand, 8);
-    bytes[8] = static_cast<unsigned char>(exponent);
-    bytes[9] = static_cast<unsigned char>(exponent >> 8);
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return extendedFromNative(value);
+}
+
+const Extended largest = extendedFromBits(0x7FFE, ~0ULL);
+const Extended smallestNormal = extendedFromBits(0x0001, 1ULL << 63);
+const Extended smallestDenormal = extendedFromBits(0x0000, 1);
+
+// The neighbours of a positive normal value.
+Extended nextDown(Extended v)
+{
+    std::uint16_t e = signExponentOf(v);
+    std::uint64_t m = significandOf(v);
+    if (m == 1ULL << 63 && e > 1)
+        return extendedFromBits(static_cast<std::uint16_t>(e - 1), ~0ULL);
+    return extendedFromBits(e, m - 1);
+}
+
+Extended nextUp(Extended v)
+{
+    std::uint16_t e = signExponentOf(v);
+    std::uint64_t m = significandOf(v);
+    if (m == ~0ULL)
+        return extendedFromBits(static_cast<std::uint16_t>(e + 1), 1ULL << 63);
+    return extendedFromBits(e, m + 1);
 }
 
 TEST_P(BothSeparators, NumtotextWritesGeneralFormWith15Digits)
 {
     struct Row {
-        long double value;
+        Extended value;
         const char* text;
     };
     const Row rows[] = {
-        {0.0L, "0"},
-        {-0.0L, "0"},
-        {15.0L, "15"},
-        {-2.5L, "-2,5"},
-        {1.0L / 3.0L, "0,333333333333333"},
-        {2.0L / 3.0L, "0,666666666666667"},
-        {std::sqrt(2.0L), "1,4142135623731"},
-        {0.1L + 0.2L, "0,3"},
-        {0.0001L, "0,0001"},
-        {0.00001L, "1E-5"},
-        {-0.00000025L, "-2,5E-7"},
-        {999999999999999.0L, "999999999999999"},
-        {1e15L, "1E15"},
-        {1234567890123456.0L, "1,23456789012346E15"},
-        {1.5e300L, "1,5E300"},
-        {100.0L, "100"},
-        {123456789.0L * 987654321.0L, "1,21932631112635E17"},
-        {std::sqrt(3.0L), "1,73205080756888"},
-        {9999999999999995.0L, "1E16"},   // a carry out of d1 raises the exponent
-        {0.00099999999999999995L, "0,001"},
-        {-1.23456789012346e-100L, "-1,23456789012346E-100"},
-        {1e4000L, "1E4000"},
-        {__LDBL_MAX__, "1,18973149535723E4932"},
-        {__LDBL_MIN__, "3,36210314311209E-4932"},
-        {__LDBL_DENORM_MIN__, "0"},
-        {-__LDBL_MIN__ / 2, "0"},
+        {x(0.0L), "0"},
+        {x(-0.0L), "0"},
+        {x(15.0L), "15"},
+        {x(-2.5L), "-2,5"},
+        {x(1) / x(3), "0,333333333333333"},
+        {x(2) / x(3), "0,666666666666667"},
+        {sqrt(x(2)), "1,4142135623731"},
+        {x(0.1L) + x(0.2L), "0,3"},
+        {x(0.0001L), "0,0001"},
+        {x(0.00001L), "1E-5"},
+        {x(-0.00000025L), "-2,5E-7"},
+        {x(999999999999999.0L), "999999999999999"},
+        {x(1e15L), "1E15"},
+        {x(1234567890123456.0L), "1,23456789012346E15"},
+        {x(1.5e300L), "1,5E300"},
+        {x(100.0L), "100"},
+        {x(123456789) * x(987654321), "1,21932631112635E17"},
+        {sqrt(x(3)), "1,73205080756888"},
+        {x(9999999999999995.0L), "1E16"},   // a carry out of d1 raises the exponent
+        {x(0.00099999999999999995L), "0,001"},
+        {x(-1.23456789012346e-100L), "-1,23456789012346E-100"},
+        {x(1e4000L), "1E4000"},
+        {largest, "1,18973149535723E4932"},
+        {smallestNormal, "3,36210314311209E-4932"},
+        {smallestDenormal, "0"},
+        {-smallestNormal / 2, "0"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(numtotext(row.value, sep()), t(row.text)) << row.text;
@@ -88,63 +107,62 @@ TEST_P(BothSeparators, NumtotextRoundsHalfAwayOnThe18DigitForm)
     // zero stays on ...4999 and rounds down. The 18-digit form rounds first, so
     // each boundary lies half a unit of the 18th digit below the 15-digit one.
     struct Row {
-        long double value;
+        Extended value;
         const char* text;
         const char* towardZero;
     };
     const Row rows[] = {
-        {fromBits(0x3FFF, 0x800000000000B3F7ULL), "1,00000000000001", "1"},
-        {-fromBits(0x3FFF, 0x800000000000B3F7ULL), "-1,00000000000001", "-1"},
-        {fromBits(0x3FFB, 0xFCD6E9BA37B29178ULL), "0,123456789012346", "0,123456789012345"},
+        {extendedFromBits(0x3FFF, 0x800000000000B3F7ULL), "1,00000000000001", "1"},
+        {-extendedFromBits(0x3FFF, 0x800000000000B3F7ULL), "-1,00000000000001", "-1"},
+        {extendedFromBits(0x3FFB, 0xFCD6E9BA37B29178ULL), "0,123456789012346", "0,123456789012345"},
         // A carry out of the first digit raises the exponent.
-        {fromBits(0x4034, 0x8E1BC9BF03FFEBFBULL), "1E16", "9,99999999999999E15"},
-        {fromBits(0x3FF5, 0x83126E978D4FCCC5ULL), "0,001", "0,000999999999999999"},
+        {extendedFromBits(0x4034, 0x8E1BC9BF03FFEBFBULL), "1E16", "9,99999999999999E15"},
+        {extendedFromBits(0x3FF5, 0x83126E978D4FCCC5ULL), "0,001", "0,000999999999999999"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        const long double away = row.value < 0 ? -INFINITY : INFINITY;
         EXPECT_EQ(numtotext(row.value, sep()), t(row.text));
-        EXPECT_EQ(numtotext(std::nextafter(row.value, 0.0L), sep()), t(row.towardZero));
-        EXPECT_EQ(numtotext(std::nextafter(row.value, away), sep()), t(row.text));
+        EXPECT_EQ(numtotext(nextDown(row.value), sep()), t(row.towardZero));
+        EXPECT_EQ(numtotext(nextUp(row.value), sep()), t(row.text));
     }
 }
 
 TEST_P(BothSeparators, NumtofixedKeepsExactlyTheAskedDecimals)
 {
     struct Row {
-        long double value;
+        Extended value;
         int decimals;
         const char* text;
     };
     const Row rows[] = {
-        {1234.567L, 2, "1234,57"},
-        {1.25L, 1, "1,3"},
-        {1.35L, 1, "1,4"},
-        {1.005L, 2, "1,01"},
-        {2.675L, 2, "2,68"},
-        {-0.005L, 2, "-0,01"},
-        {-0.001L, 2, "-0,00"},
-        {-0.0001L, 2, "0,00"},
-        {7.0L, 0, "7"},
-        {0.0L, 2, "0,00"},
-        {-0.0L, 0, "0"},
-        {12.0L, 2, "12,00"},
-        {12.345L, 2, "12,35"},
-        {12.345L, 1, "12,3"},
-        {12.35L, 1, "12,4"},
-        {12.4L, 0, "12"},
-        {9.96L, 1, "10,0"},
-        {0.5L, 0, "1"},
-        {2.5L, 0, "3"},
-        {-2.5L, 0, "-3"},
-        {-0.4L, 0, "-0"},  // the sign stays when no digit is left
-        {0.125L, 2, "0,13"},
-        {-7.005L, 2, "-7,01"},
-        {999999999999999999.0L, 2, "999999999999999999,00"},
-        {0.0000000000000001L, 16, "0,0000000000000001"},
-        {1e18L, 2, "1E18"},
-        {1.5e20L, 0, "1,5E20"},
-        {123456789012345678.9L, 1, "123456789012345679,0"},
+        {x(1234.567L), 2, "1234,57"},
+        {x(1.25L), 1, "1,3"},
+        {x(1.35L), 1, "1,4"},
+        {x(1.005L), 2, "1,01"},
+        {x(2.675L), 2, "2,68"},
+        {x(-0.005L), 2, "-0,01"},
+        {x(-0.001L), 2, "-0,00"},
+        {x(-0.0001L), 2, "0,00"},
+        {x(7.0L), 0, "7"},
+        {x(0.0L), 2, "0,00"},
+        {x(-0.0L), 0, "0"},
+        {x(12.0L), 2, "12,00"},
+        {x(12.345L), 2, "12,35"},
+        {x(12.345L), 1, "12,3"},
+        {x(12.35L), 1, "12,4"},
+        {x(12.4L), 0, "12"},
+        {x(9.96L), 1, "10,0"},
+        {x(0.5L), 0, "1"},
+        {x(2.5L), 0, "3"},
+        {x(-2.5L), 0, "-3"},
+        {x(-0.4L), 0, "-0"},  // the sign stays when no digit is left
+        {x(0.125L), 2, "0,13"},
+        {x(-7.005L), 2, "-7,01"},
+        {x(999999999999999999.0L), 2, "999999999999999999,00"},
+        {x(0.0000000000000001L), 16, "0,0000000000000001"},
+        {x(1e18L), 2, "1E18"},
+        {x(1.5e20L), 0, "1,5E20"},
+        {x(123456789012345678.9L), 1, "123456789012345679,0"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(numtofixed(row.value, row.decimals, sep()), t(row.text))
@@ -155,22 +173,22 @@ TEST_P(BothSeparators, TexttonumAcceptsTheNumberGrammar)
 {
     struct Row {
         const char* text;
-        long double value;
+        Extended value;
     };
     const Row rows[] = {
-        {"12", 12}, {" 12 ", 12}, {"+12", 12}, {"12,", 12}, {",", 0}, {",5", 0.5L},
-        {"1E3", 1000}, {"1e+3", 1000}, {"1E-3", 0.001L}, {"1E", 1}, {"1E+", 1},
-        {"007", 7}, {"  -0,50  ", -0.5L}, {"1E600", 1e600L}, {"1E0000000000003", 1000},
-        {"0,1", 0.1L}, {"1,4142135623731", 1.4142135623731L},
-        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
-        {"1E-4950", 1e-4950L}, {"1E-4999", 0}, {"0,000000001E-4940", 1e-4949L},
+        {"12", 12}, {" 12 ", 12}, {"+12", 12}, {"12,", 12}, {",", 0}, {",5", x(0.5L)},
+        {"1E3", 1000}, {"1e+3", 1000}, {"1E-3", x(0.001L)}, {"1E", 1}, {"1E+", 1},
+        {"007", 7}, {"  -0,50  ", x(-0.5L)}, {"1E600", x(1e600L)}, {"1E0000000000003", 1000},
+        {"0,1", x(0.1L)}, {"1,4142135623731", x(1.4142135623731L)},
+        {"123456789012345678901234567890", x(123456789012345678901234567890.0L)},
+        {"1E-4950", x(1e-4950L)}, {"1E-4999", 0}, {"0,000000001E-4940", x(1e-4949L)},
     };
     for (const Row& row : rows)
         EXPECT_EQ(texttonum(t(row.text), sep()), row.value) << row.text;
 
-    EXPECT_TRUE(std::signbit(texttonum("-0", sep())));
-    EXPECT_TRUE(std::signbit(texttonum(t("-,"), sep())));
-    EXPECT_FALSE(std::signbit(texttonum("0", sep())));
+    EXPECT_TRUE(signbit(texttonum("-0", sep())));
+    EXPECT_TRUE(signbit(texttonum(t("-,"), sep())));
+    EXPECT_FALSE(signbit(texttonum("0", sep())));
 }
 
 TEST_P(BothSeparators, TexttonumRefusesEverythingElse)
@@ -200,10 +218,10 @@ TEST(Texttonum, ErrorMessageQuotesTheText)
 TEST(Texttonum, IsCorrectlyRoundedAtHalfwayPoints)
 {
     // 2^64 + 1 lies exactly between two extended values; ties go to even.
-    EXPECT_EQ(texttonum("18446744073709551617", '.'), 18446744073709551616.0L);
-    EXPECT_EQ(texttonum("18446744073709551619", '.'), 18446744073709551620.0L);
+    EXPECT_EQ(texttonum("18446744073709551617", '.'), extendedFromBits(0x403F, 1ULL << 63));
+    EXPECT_EQ(texttonum("18446744073709551619", '.'), extendedFromBits(0x403F, (1ULL << 63) + 2));
     EXPECT_EQ(texttonum("184467440737095516170000000000000000000000000000001E-31", '.'),
-              18446744073709551618.0L);
+              extendedFromBits(0x403F, (1ULL << 63) + 1));
 }
 
 TEST(Texttonum, SurvivesHostileText)
@@ -211,12 +229,12 @@ TEST(Texttonum, SurvivesHostileText)
     std::string longDigits(1'000'000, '9');
     EXPECT_THROW(texttonum(longDigits, ','), ConversionError);  // beyond the range
     std::string longFraction = "0," + std::string(1'000'000, '0') + "1";
-    EXPECT_EQ(texttonum(longFraction, ','), 0.0L);
+    EXPECT_EQ(texttonum(longFraction, ','), 0);
     std::string longZeros(1'000'000, '0');
-    EXPECT_EQ(texttonum(longZeros, ','), 0.0L);
+    EXPECT_EQ(texttonum(longZeros, ','), 0);
     EXPECT_THROW(texttonum(std::string(100'000, ' '), ','), ConversionError);
     EXPECT_THROW(texttonum("1E" + std::string(100'000, '9'), ','), ConversionError);
-    EXPECT_EQ(texttonum("1E" + std::string(100'000, '0') + "3", ','), 1000.0L);
+    EXPECT_EQ(texttonum("1E" + std::string(100'000, '0') + "3", ','), 1000);
     EXPECT_THROW(texttonum("\xc3\xa9", ','), ConversionError);
 
     std::mt19937_64 random(7);
@@ -226,8 +244,8 @@ TEST(Texttonum, SurvivesHostileText)
         for (char& c : text)
             c = alphabet[random() % (sizeof alphabet - 1)];
         try {
-            long double value = texttonum(text, ',');
-            EXPECT_FALSE(std::isnan(value) || std::isinf(value)) << text;
+            Extended value = texttonum(text, ',');
+            EXPECT_FALSE(isnan(value) || isinf(value)) << text;
         } catch (const ConversionError&) {
         }
     }
@@ -240,8 +258,7 @@ TEST(Putentry, KeepsTheFirst21Characters)
         const char* stored;
     };
     const Row rows[] = {
-        {"-1,23456789012346E-100", "-1,23456789012346E-10"},
-        {"-1,23456789012346E-4000", "-1,23456789012346E-40"},
+        {"1234567890123456789012", "123456789012345678901"},
         {"999999999999999999,00", "999999999999999999,00"},
         {"0", "0"},
     };
@@ -253,19 +270,45 @@ TEST(Putentry, KeepsTheFirst21Characters)
     }
 }
 
+// Regression: results of 22 and 23 characters were cut and lost the end of
+// their exponent; now their digits give way instead.
+TEST_P(BothSeparators, NumtoentryRoundsLongResultsOnceAndKeepsTheExponent)
+{
+    struct Row {
+        const char* value;  // read with "."
+        const char* text;
+    };
+    const Row rows[] = {
+        {"-1.23456789012346E-100", "-1,2345678901235E-100"},
+        {"-9.99999999999999E-100", "-1E-99"},
+        {"1.23456789012346E-1000", "1,2345678901235E-1000"},
+        {"-1.23456789012346E-4000", "-1,234567890123E-4000"},
+        {"-1.234567890123449E-4000", "-1,234567890123E-4000"},
+        {"-1.23456789012345E-4000", "-1,234567890123E-4000"},  // once: twice would give ...124
+        {"-1.2345678901235E-4000", "-1,234567890124E-4000"},
+        {"1.23456789012346E-100", "1,23456789012346E-100"},  // 21 characters fit
+        {"-1.23456789012346E100", "-1,23456789012346E100"},
+        {"-1.18973149535723176502E4932", "-1,1897314953572E4932"},
+        {"0.333333333333333333", "0,333333333333333"},
+        {"1E4000", "1E4000"},
+        {"0", "0"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(numtoentry(texttonum(row.value, '.'), sep()), t(row.text)) << row.value;
+}
+
 // The engine's constant against integers alone: with the factor m·2^-70, m of
 // 64 bits, 100·m lies within 50 of 2^70, so no other extended is nearer 1/100.
 TEST(Numbers, PercentFactorIsTheNearestExtendedToOneHundredth)
 {
-    int exponent = 0;
-    const long double fraction = std::frexp(Calculator::percentFactor, &exponent);
-    ASSERT_EQ(exponent, -6);
-    const auto significand = static_cast<unsigned __int128>(std::ldexp(fraction, 64));
+    ASSERT_EQ(signExponentOf(Calculator::percentFactor), 0x3FF8);
+    const unsigned __int128 significand = significandOf(Calculator::percentFactor);
     ASSERT_GE(significand, static_cast<unsigned __int128>(1) << 63);
     const unsigned __int128 hundredfold = 100 * significand;
     const unsigned __int128 target = static_cast<unsigned __int128>(1) << 70;
     const unsigned __int128 distance = hundredfold > target ? hundredfold - target : target - hundredfold;
     EXPECT_LE(distance, 50u);
+    EXPECT_EQ(Calculator::percentFactor, texttonum("0.01", '.'));
 }
 
 // Random extended values of every kind: the text form's promises hold, and the
@@ -287,7 +330,7 @@ TEST_P(BothSeparators, NumtotextRoundTripsRandomValues)
             significand &= ~(1ULL << 63);
         if (random() % 2)
             exponent |= 0x8000;
-        long double value = fromBits(exponent, significand);
+        Extended value = extendedFromBits(static_cast<std::uint16_t>(exponent), significand);
         std::string text = numtotext(value, sep());
         ASSERT_LE(text.size(), 23u) << text;
         ASSERT_EQ(text.find('+'), std::string::npos) << text;
@@ -302,7 +345,8 @@ TEST_P(BothSeparators, NumtotextRoundTripsRandomValues)
         }
         // Just above the smallest normal the 15-digit text may name a denormal,
         // which is written "0".
-        if (std::fabs(value) >= __LDBL_MIN__ * 1.00000000000001L) {
+        Extended magnitude = signbit(value) ? -value : value;
+        if (magnitude >= smallestNormal * x(1.00000000000001L)) {
             ASSERT_EQ(numtotext(texttonum(text, sep()), sep()), text);
         }
     }
