@@ -3,11 +3,12 @@
 # --variant=minbase bookworm ROOT) and reports what it pulled in, whether the
 # installed program opens its window under Xvfb, its --version, and what the
 # removal leaves behind. Run as root, once, by hand: it is too heavy for CI.
-#   bench/deb_install_check.sh ROOT build-deb/pelkin_1.2_amd64.deb
+#   bench/deb_install_check.sh ROOT build-deb/pelkin_1.2_amd64.deb [--no-install-recommends]
 set -euo pipefail
 
 root=$(realpath "${1:?usage: $0 ROOT DEB}")
 deb=${2:?usage: $0 ROOT DEB}
+apt_options=${3:-}
 [[ -x $root/usr/bin/apt-get ]] || { echo "$root is no Debian root" >&2; exit 1; }
 
 mounted=()
@@ -39,8 +40,9 @@ in_root "apt-get update -qq && apt-get install -y -qq --no-install-recommends xv
 snapshot before
 
 echo "== apt-get install ./$(basename "$deb")"
-in_root "apt-get install -y -q /tmp/$(basename "$deb")" | sed -n '/NEW packages/,/upgraded/p'
+in_root "apt-get install -y -q $apt_options /tmp/$(basename "$deb")" | sed -n '/NEW packages/,/upgraded/p'
 snapshot installed
+in_root "dpkg -L pelkin" >"$root/tmp/pelkin.list"
 pulled=$(comm -13 "$root/tmp/before.packages" "$root/tmp/installed.packages" | grep -vx pelkin || true)
 echo "pulled in: $(wc -w <<<"$pulled") packages"
 build_tools=$(grep -E -- '-dev$|^(gcc|g\+\+|cpp|cmake|make|build-essential|binutils|pkg-config|qt6-base-dev-tools)' <<<"$pulled" || true)
@@ -56,18 +58,21 @@ in_root "pelkin --version"
 
 echo "== the installed pelkin under Xvfb"
 in_root '
-  Xvfb :7 -screen 0 1024x768x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &
+  # Xvfb picks a free display: abstract X sockets are shared with the host.
+  rm -f /tmp/display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/display >/tmp/xvfb.log 2>&1 &
   xvfb=$!
-  for i in $(seq 100); do xwininfo -root -display :7 >/dev/null 2>&1 && break; sleep 0.1; done
+  for i in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.1; done
+  export DISPLAY=:$(cat /tmp/display)
   export XDG_RUNTIME_DIR=/tmp/runtime; mkdir -p -m 700 $XDG_RUNTIME_DIR
-  DISPLAY=:7 pelkin >/tmp/pelkin.log 2>&1 &
+  pelkin >/tmp/pelkin.log 2>&1 &
   pelkin=$!
   shown=
-  for i in $(seq 200); do
-    if xwininfo -display :7 -root -tree | grep -q "Pelkin V"; then shown=yes; break; fi
+  for i in $(seq 300); do
+    if xwininfo -root -tree 2>/dev/null | grep -q "Pelkin V"; then shown=yes; break; fi
     sleep 0.1
   done
-  xwininfo -display :7 -root -tree | grep "Pelkin V" || true
+  xwininfo -root -tree | grep "Pelkin V" || true
   kill $pelkin $xvfb; wait $pelkin 2>/dev/null; wait $xvfb 2>/dev/null
   rm -rf $XDG_RUNTIME_DIR
   if [ -n "$shown" ]; then echo "ok: the window opened"; else echo "FAIL: no window"; cat /tmp/pelkin.log; exit 1; fi
@@ -77,12 +82,16 @@ echo "== apt-get purge pelkin, apt-get autoremove --purge"
 in_root "apt-get purge -y -qq pelkin >/dev/null && apt-get autoremove --purge -y -qq >/dev/null"
 snapshot removed
 left_packages=$(comm -13 "$root/tmp/before.packages" "$root/tmp/removed.packages")
-left_files=$(comm -13 "$root/tmp/before.files" "$root/tmp/removed.files")
-if [[ -z $left_packages && -z $left_files ]]; then
-  echo "ok: nothing left behind (packages and files as before the install)"
+left_own=$(while read -r path; do [[ -e $root$path && ! -d $root$path ]] && echo "$path"; done <"$root/tmp/pelkin.list" || true)
+if [[ -z $left_packages && -z $left_own ]]; then
+  echo "ok: none of pelkin's files and no package left behind"
 else
   echo "FAIL: left behind:"
-  printf '%s\n' $left_packages $left_files
+  printf '%s\n' $left_packages $left_own
   status=1
 fi
+# Whatever else differs was made by the maintainer scripts of the packages
+# pulled in (systemd's users and machine id, for instance), not by pelkin.
+echo "other paths changed by the dependencies' maintainer scripts:"
+comm -3 "$root/tmp/before.files" "$root/tmp/removed.files" | grep -v '^\s*/run' | sed 's/^/  /' || true
 exit "${status:-0}"
