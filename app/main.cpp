@@ -1,4 +1,5 @@
 #include "about/tfabout.h"
+#include "app/commandline.h"
 #include "app/tfpelkin.h"
 #include "currency/tfaddcy.h"
 #include "winbase/placement.h"
@@ -7,8 +8,10 @@
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = pelkin::readCommandLine(argc, argv))
+        return *status;
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("pelkin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELKIN_APP_ID));
 
     // Created in this order and destroyed in the reverse one; the dialog takes
     // the currency items it added with it.

@@ -1,0 +1,179 @@
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace pelkin {
+namespace {
+
+constexpr int exitNoDisplay = 1;
+constexpr int exitUsage = 2;
+
+// Options that QGuiApplication and QApplication take out of argv themselves;
+// the parser only has to let them through.
+constexpr const char* qtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+    "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "style",
+    "stylesheet", "session",
+};
+constexpr const char* qtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+void printTo(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool xServerAnswers(const std::string& display)
+{
+    if (display.empty())
+        return false;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool answered = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answered;
+}
+
+bool waylandCompositorAnswers(const std::string& waylandDisplay)
+{
+    if (waylandDisplay.empty())
+        return false;
+    std::string path = waylandDisplay;
+    if (path.front() != '/') {
+        const std::string runtimeDir = environment("XDG_RUNTIME_DIR");
+        if (runtimeDir.empty())
+            return false;
+        path = runtimeDir + '/' + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+// The one line that says why no window can open, or an empty text when one can.
+std::string displayProblem(const QString& platformOption, const QString& displayOption)
+{
+    const QString platform = platformOption.isEmpty() ? QString::fromLocal8Bit(environment("QT_QPA_PLATFORM"))
+                                                      : platformOption;
+    bool tryX = platform.isEmpty();
+    bool tryWayland = platform.isEmpty();
+    for (const QString& entry : platform.split(u';', Qt::SkipEmptyParts)) {
+        const QString plugin = entry.section(u':', 0, 0).trimmed();
+        tryX = tryX || plugin == u"xcb";
+        tryWayland = tryWayland || plugin.startsWith(u"wayland");
+    }
+    // Offscreen, minimal, VNC and the like need no display server.
+    if (!tryX && !tryWayland)
+        return {};
+
+    const bool displayGiven = !displayOption.isEmpty();
+    const std::string xDisplay = displayGiven ? displayOption.toStdString() : environment("DISPLAY");
+    const std::string waylandDisplay = environment("WAYLAND_DISPLAY");
+    if ((tryX && xServerAnswers(xDisplay)) || (tryWayland && waylandCompositorAnswers(waylandDisplay)))
+        return {};
+
+    std::string reasons;
+    if (tryX) {
+        const std::string where = displayGiven ? "-display " + xDisplay : "DISPLAY=" + xDisplay;
+        reasons += xDisplay.empty() ? "DISPLAY is not set" : "no X server answers at " + where;
+    }
+    if (tryWayland) {
+        if (!reasons.empty())
+            reasons += " and ";
+        reasons += waylandDisplay.empty() ? "WAYLAND_DISPLAY is not set"
+                                          : "no Wayland compositor answers at WAYLAND_DISPLAY=" + waylandDisplay;
+    }
+    if (!platform.isEmpty())
+        reasons += " (platform " + platform.toStdString() + ")";
+    return "pelkin: cannot open a window: " + reasons + "\n";
+}
+
+} // namespace
+
+std::optional<int> readCommandLine(int argc, char* argv[])
+{
+    QString platformOption;
+    QString displayOption;
+    {
+        // Parsing needs an application object for the program's name; this
+        // one ends before QApplication starts.
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("pelkin"));
+        QCommandLineParser parser;
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(QStringLiteral("Pocket calculator with currency conversion."));
+        // Our own rather than addHelpOption(), whose --help-all only parse() would leave unanswered.
+        const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                            QStringLiteral("Displays this help."));
+        parser.addOption(helpOption);
+        const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                               QStringLiteral("Displays version information."));
+        parser.addOption(versionOption);
+        for (const char* name : qtValueOptions) {
+            QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+        for (const char* name : qtFlagOptions) {
+            QCommandLineOption option(QString::fromLatin1(name));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+
+        if (!parser.parse(QCoreApplication::arguments())) {
+            printTo(stderr, QStringLiteral("pelkin: %1\n").arg(parser.errorText()) + parser.helpText());
+            return exitUsage;
+        }
+        if (!parser.positionalArguments().isEmpty()) {
+            printTo(stderr, QStringLiteral("pelkin: unexpected argument '%1'\n").arg(parser.positionalArguments().first())
+                                + parser.helpText());
+            return exitUsage;
+        }
+        if (parser.isSet(helpOption)) {
+            printTo(stdout, parser.helpText() + QStringLiteral("\nQt's own options are accepted too: see pelkin(1).\n"));
+            return 0;
+        }
+        if (parser.isSet(versionOption)) {
+            std::fputs("Pelkin " PELKIN_VERSION "\n"
+                       "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                       "This is free software: you are free to change and redistribute it.\n"
+                       "There is NO WARRANTY, to the extent permitted by law.\n",
+                       stdout);
+            return 0;
+        }
+        platformOption = parser.value(QStringLiteral("platform"));
+        displayOption = parser.value(QStringLiteral("display"));
+    }
+
+    if (const std::string problem = displayProblem(platformOption, displayOption); !problem.empty()) {
+        std::fputs(problem.c_str(), stderr);
+        return exitNoDisplay;
+    }
+    return std::nullopt;
+}
+
+} // namespace pelkin
