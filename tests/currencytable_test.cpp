@@ -127,7 +127,7 @@ TEST_P(CurrencyTest, EveryBuiltinRowConvertsOneHundredToTheLastDigit)
         SCOPED_TRACE(r.symbol);
         EXPECT_EQ(table.symbol(i), r.symbol);
         EXPECT_EQ(table.ratelist()[i], local(r.rateText));
-        EXPECT_EQ(builtinCurrencies[i].ratePerEuro, texttonum(r.official, '.'));
+        EXPECT_EQ(extendedFromNative(builtinCurrencies[i].ratePerEuro), texttonum(r.official, '.'));
 
         select(CurrencyTable::currency1, r.symbol);
         select(CurrencyTable::currency2, "EUR");
