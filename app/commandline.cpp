@@ -118,7 +118,9 @@ std::optional<int> readCommandLine(int argc, char* argv[])
 {
     QString platformOption;
     QString displayOption;
-    {
+    // A launch from the desktop has no arguments: nothing to parse, and the
+    // parser's own application object would only cost start-up time.
+    if (argc > 1) {
         // Parsing needs an application object for the program's name; this
         // one ends before QApplication starts.
         QCoreApplication core(argc, argv);
