@@ -84,6 +84,7 @@ void Calculator::showerror()
     s_.operand2 = 0;
     s_.newentry = true;
     s_.oppending = false;
+    s_.secondOperandGiven = false;
 }
 
 Extended Calculator::entryValue() const
@@ -117,12 +118,15 @@ void Calculator::btnclearClick()
     showentry();
     s_.newentry = true;
     s_.oppending = false;
+    s_.secondOperandGiven = false;
 }
 
 void Calculator::btnceClick()
 {
     putentry(s_.entry, "0");
     s_.newentry = true;
+    // An operator right after CE replaces the waiting one, as after another operator.
+    s_.secondOperandGiven = false;
     showentry();
 }
 
@@ -131,16 +135,15 @@ void Calculator::adddigit(char digit)
     if (digit < '0' || digit > '9')
         return;
     if (s_.newentry) {
-        // A new number never starts with "0": the old value stays the operand.
-        if (digit == '0')
-            return;
         putentry(s_.entry, std::string_view(&digit, 1));
-        s_.newentry = false;
+        // A new number never keeps a leading "0": the next digit replaces it.
+        s_.newentry = digit == '0';
     } else {
         if (s_.entry.size() >= typingLimit)
             return;
         s_.entry.push_back(digit);
     }
+    s_.secondOperandGiven = true;
     showentry();
 }
 
@@ -151,11 +154,15 @@ bool Calculator::hasseparator() const
 
 void Calculator::btncommaClick()
 {
-    if (hasseparator() || s_.entry.size() >= typingLimit)
+    if (s_.newentry) {
+        // A new number: the value shown is an operand or a result, not the start of this one.
+        putentry(s_.entry, "0");
+    } else if (hasseparator() || s_.entry.size() >= typingLimit) {
         return;
-    // Appended to whatever the entry holds, a result included.
+    }
     s_.entry.push_back(separator());
     s_.newentry = false;
+    s_.secondOperandGiven = true;
     showentry();
 }
 
@@ -186,12 +193,13 @@ void Calculator::setoperator(char op)
 {
     if (!isOperator(op))
         return;
-    if (s_.oppending && !s_.newentry) {
+    if (s_.oppending && s_.secondOperandGiven) {
         btnenter();
         s_.pendingop = op;
     }
     s_.oppending = true;
     s_.newentry = true;
+    s_.secondOperandGiven = false;
     s_.operand1 = entryValue();
     s_.pendingop = op;
 }
@@ -224,6 +232,7 @@ void Calculator::btnsquarerootClick()
             putresult(s_.scratch);
         }))
         return;
+    s_.secondOperandGiven = true;
     showentry();
 }
 
@@ -236,6 +245,7 @@ void Calculator::btnprozentClick()
                 putresult(checked(product * percentFactor));
             }))
             return;
+        s_.secondOperandGiven = true;
     } else {
         putentry(s_.entry, "0");
     }
@@ -254,6 +264,7 @@ void Calculator::btnmrClick()
 {
     s_.newentry = true;
     putresult(s_.memory);
+    s_.secondOperandGiven = true;
     showentry();
 }
 
@@ -332,6 +343,7 @@ void Calculator::paste(std::optional<std::string_view> clipboardText)
     putentry(s_.entry, std::string_view(normalized, stored.size()));
     if (!guarded([&] { putresult(entryValue()); }))
         return;
+    s_.secondOperandGiven = true;
     showentry();
 }
 
@@ -379,6 +391,7 @@ void Calculator::convert(Extended multiplier, Extended divisor)
     s_.newentry = true;
     if (!guarded([&] { putresult(divide(checked(entryValue() * multiplier), divisor)); }))
         return;
+    s_.secondOperandGiven = true;
     showentry();
 }
 

@@ -20,6 +20,9 @@ struct CalcState {
     char pendingop = '\0'; // '+', '-', '*', '/', or '\0' for none
     bool newentry = false;
     bool oppending = false;
+    // Whether the waiting operator has its second operand, typed or put in
+    // place by a key, so that the next operator computes it first.
+    bool secondOperandGiven = false;
 };
 
 // The whole calculator. A window forwards each click or key to one call and then

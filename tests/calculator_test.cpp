@@ -94,7 +94,7 @@ TEST_P(CalculatorTest, ClearKeysAndTheErrorReset)
         {"5 + 3 = CL =", "0 "},
         {"5 + 3 = CE =", "3 "},       // a repeated "=" after CE: 0 + 3
         {"1 / CE =", "error "},
-        {"1 / CE = 0", "error "},     // a leading zero is still ignored
+        {"1 / CE = 0", "0 "},
         {"1 / CE = ,", "0, "},
         {"1 / CE = +", "error "},     // recorded, but not drawn
         {"1 / CE = + 7 =", "7 "},     // with first operand 0
@@ -113,19 +113,15 @@ TEST_P(CalculatorTest, NumberEntry)
         {"0", "0 "},
         {"0 7", "7 "},
         {"7 0", "70 "},
-        {"5 + 0 =", "10 "},           // the ignored "0" leaves 5 as second operand
-        {"1 / 0 =", "1 "},
+        {"0 0 7", "7 "},
         {"1234567890123456789", "123456789012345678 "},
         {"12345678901234567,", "12345678901234567, "},
         {"123456789012345678,", "123456789012345678 "},
         {"1,2,3", "1,23 "},
         {",", "0, "},
-        {"5 + ,", "5, "},             // the separator extends the value shown
-        {"5 + , 3 =", "10,3 "},
-        {"1 - 0,9 =", "-0,9 "},
         {"1 - CE ,9 =", "0,1 "},
-        {"999999999999999 + 1 = ,", "1E15, "},
-        {"999999999999999 + 1 = , BS 0", "1E150 "},  // typing goes on behind an exponent
+        {"1000000000000000 +/- +/- ,", "1E15, "},
+        {"1000000000000000 +/- +/- , BS 0", "1E150 "},  // typing goes on behind an exponent
         {"0, BS 5", "05 "},           // still typing after the backspace
         {"0,5 BS", "0 "},             // the separator goes with the digit
         {"0,5 BS 7", "07 "},
@@ -150,6 +146,70 @@ TEST_P(CalculatorTest, NumberEntry)
     });
 }
 
+// Regression: after an operator or a result a typed "0" was ignored and the
+// separator extended the old value, so "5 * 0,5 =" gave 27,5.
+TEST_P(CalculatorTest, ANumberTypedAfterAnOperationStartsFresh)
+{
+    expectShows({
+        {"5 * 0,5 =", "2,5 "},
+        {"100 * 0,19 =", "19 "},
+        {"0,1 + 0,2 =", "0,3 "},
+        {"1 - 0,9 =", "0,1 "},
+        {"5 + 0 =", "5 "},
+        {"5 + 0", "0 "},
+        {"5 + 0 5 =", "10 "},          // the "0" is replaced, never "05"
+        {"1 / 0 =", "error "},         // a division by zero, not 1 / 1
+        {"5 + ,", "0, "},
+        {"5 + , 3 =", "5,3 "},
+        {"5 + 3 = 0", "0 "},
+        {"5 + 3 = 0 =", "3 "},         // the repeated "=" reads the typed 0
+        {"5 + 3 = , 5", "0,5 "},
+        {"2 / 4 = ,", "0, "},          // a result's separator is not reused
+        {"999999999999999 + 1 = ,", "0, "},
+        {"999999999999999 + 1 = , 5 +", "0,5 "},
+        {"1 / CE = 0 5", "5 "},
+        {"9 SQRT 0 , 2 5", "0,25 "},
+        {"PASTE:7 0", "0 "},
+        {"7 MS CL MR , 5", "0,5 "},
+    });
+    press(calc, "5 + 0");
+    EXPECT_TRUE(calc.state().newentry);
+    press(calc, ",");
+    EXPECT_FALSE(calc.state().newentry);
+}
+
+// Regression: an operator after a second operand that a key put in place
+// threw the waiting operation away, so "9 + 16 SQRT + 1 =" gave 5.
+TEST_P(CalculatorTest, AGivenSecondOperandChainsLikeATypedOne)
+{
+    expectShows({
+        {"9 + 16 SQRT + 1 =", "14 "},
+        {"200 + 5 % + 1 =", "211 "},
+        {"3 MS CL 5 + MR + 1 =", "9 "},
+        {"5 + PASTE:3 + 1 =", "9 "},
+        {"5 + NOCLIP + 1 =", "6 "},     // no text: "+" replaces "+"
+        {"5 + 0 + 1 =", "6 "},
+        {"5 + , + 1 =", "6 "},
+        {"5 + 3 MS + 1 =", "9 "},       // the memory keys keep the given operand
+        {"5 + - 3 =", "2 "},            // operator after operator: the last one wins
+        {"5 + CE + 1 =", "1 "},         // and so after CE
+        {"5 + 3 CE + 1 =", "1 "},
+        {"5 + 3 BS + 1 =", "1 "},       // backspace to nothing is CE
+        {"5 + 3 = + 1 =", "9 "},
+    });
+
+    // The program's own use: summing amounts in several currencies.
+    CurrencyTable table(separator);
+    const ConversionFactors toEuro = table.dmeuroFactors();
+    press(calc, "100 + 50");
+    calc.convert(toEuro.multiplier, toEuro.divisor);
+    EXPECT_EQ(calc.caption(), local("25,5645940598109 "));
+    press(calc, "+");
+    EXPECT_EQ(calc.caption(), local("125,564594059811 "));
+    press(calc, "10 =");
+    EXPECT_EQ(calc.caption(), local("135,564594059811 "));
+}
+
 TEST_P(CalculatorTest, ArithmeticChainsLeftToRightAndRepeatsEquals)
 {
     expectTraces({
@@ -169,7 +229,6 @@ TEST_P(CalculatorTest, ArithmeticChainsLeftToRightAndRepeatsEquals)
         {"2 / 3 =", "0,666666666666667 "},
         {"10 / 4 =", "2,5 "},
         {"0,1 + CE ,2 =", "0,3 "},
-        {"0,1 + 0,2 =", "2,1 "},      // "0" and "," are both ignored after "+"
         {"999999999999999 + 1 =", "1E15 "},
         {"123456789 * 987654321 =", "1,21932631112635E17 "},
     });
@@ -297,12 +356,12 @@ TEST_P(CalculatorTest, UnguardedFailureEscapesAndKeepsTheStateOfTheFailingStep)
         {"5 +/- BS", "MS", "-", true, false},
         {"5 +/- BS", "DISPLAY", "-", false, false},
         {"5 +/- BS", "ROUND", "-", false, false},
-        {"999999999999999 + 1 = ,", "+/-", "1E15,", false, false},
-        {"999999999999999 + 1 = ,", "*", "1E15,", true, true},
-        {"999999999999999 + 1 = ,", "=", "1E15,", true, false},
-        {"999999999999999 + 1 = ,", "MS", "1E15,", true, false},
-        {"999999999999999 + 1 = ,", "SQRT", "1E15,", true, false},
-        {"PASTE:1E4932 , BS 0", "+/-", "1E49320", false, false},
+        {"1000000000000000 +/- +/- ,", "+/-", "1E15,", false, false},
+        {"1000000000000000 +/- +/- ,", "*", "1E15,", true, true},
+        {"5 + 3 = 1000000000000000 +/- +/- ,", "=", "1E15,", true, false},
+        {"1000000000000000 +/- +/- ,", "MS", "1E15,", true, false},
+        {"1000000000000000 +/- +/- ,", "SQRT", "1E15,", true, false},
+        {"1000000000000000 +/- +/- , BS 0000", "+/-", "1E150000", false, false},
     };
     for (const Escape& row : rows) {
         SCOPED_TRACE(std::string(row.keys) + " then " + row.failingKey);
@@ -425,8 +484,8 @@ TEST_P(CalculatorTest, Rounding)
         {"PASTE:1.5E20 ROUND", "1,5E20 "},
         {"PASTE:1E-5 DISPLAY", "1E-5 "},
         {"PASTE:1E-5 ROUND", "1E-5 "},
-        {"999999999999999 + 1 = , DISPLAY", "1E15, "},
-        {"999999999999999 + 1 = , ROUND", "1E15, "},
+        {"1000000000000000 +/- +/- , DISPLAY", "1E15, "},
+        {"1000000000000000 +/- +/- , ROUND", "1E15, "},
     });
 }
 
