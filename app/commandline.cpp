@@ -17,7 +17,6 @@
 namespace pelkin {
 namespace {
 
-constexpr int exitNoDisplay = 1;
 constexpr int exitUsage = 2;
 
 // Options that QGuiApplication and QApplication take out of argv themselves;
@@ -74,11 +73,10 @@ bool waylandCompositorAnswers(const std::string& waylandDisplay)
     return answered;
 }
 
-// The one line that says why no window can open, or an empty text when one can.
-std::string displayProblem(const QString& platformOption, const QString& displayOption)
+// Why no display server answers for `platform`, or an empty text when one does
+// or the platform needs none.
+std::string unansweredDisplay(const QString& platform, const QString& displayOption)
 {
-    const QString platform = platformOption.isEmpty() ? QString::fromLocal8Bit(environment("QT_QPA_PLATFORM"))
-                                                      : platformOption;
     bool tryX = platform.isEmpty();
     bool tryWayland = platform.isEmpty();
     for (const QString& entry : platform.split(u';', Qt::SkipEmptyParts)) {
@@ -107,17 +105,13 @@ std::string displayProblem(const QString& platformOption, const QString& display
         reasons += waylandDisplay.empty() ? "WAYLAND_DISPLAY is not set"
                                           : "no Wayland compositor answers at WAYLAND_DISPLAY=" + waylandDisplay;
     }
-    if (!platform.isEmpty())
-        reasons += " (platform " + platform.toStdString() + ")";
-    return "pelkin: cannot open a window: " + reasons + "\n";
+    return reasons;
 }
 
 } // namespace
 
-std::optional<int> readCommandLine(int argc, char* argv[])
+std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place)
 {
-    QString platformOption;
-    QString displayOption;
     // A launch from the desktop has no arguments: nothing to parse, and the
     // parser's own application object would only cost start-up time.
     if (argc > 1) {
@@ -167,15 +161,23 @@ std::optional<int> readCommandLine(int argc, char* argv[])
                        stdout);
             return 0;
         }
-        platformOption = parser.value(QStringLiteral("platform"));
-        displayOption = parser.value(QStringLiteral("display"));
-    }
-
-    if (const std::string problem = displayProblem(platformOption, displayOption); !problem.empty()) {
-        std::fputs(problem.c_str(), stderr);
-        return exitNoDisplay;
+        place.platform = parser.value(QStringLiteral("platform"));
+        place.display = parser.value(QStringLiteral("display"));
     }
     return std::nullopt;
+}
+
+std::string windowProblem(const WindowPlace& place)
+{
+    const QString platform =
+        place.platform.isEmpty() ? QString::fromLocal8Bit(environment("QT_QPA_PLATFORM")) : place.platform;
+    std::string reason = unansweredDisplay(platform, place.display);
+    if (reason.empty())
+        reason = platform.isEmpty() ? "Qt could not start its default platform"
+                                    : "Qt could not start the platform \"" + platform.toStdString() + '"';
+    else if (!platform.isEmpty())
+        reason += " (platform " + platform.toStdString() + ")";
+    return "pelkin: cannot open a window: " + reason + "\n";
 }
 
 } // namespace pelkin

@@ -1,14 +1,28 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
+#include <string>
 
 namespace pelkin {
 
-// Reads the command line and checks that a window can be opened, before any
-// window exists: QApplication itself aborts when it finds no display.
-// Returns the exit status when the program ends here (--help, --version, a bad
-// option, no display), or nothing when it goes on with argc and argv unchanged
-// for QApplication, which takes Qt's own options from them.
-std::optional<int> readCommandLine(int argc, char* argv[]);
+// Qt's own options that say where the window goes.
+struct WindowPlace {
+    QString platform;
+    QString display;
+};
+
+// Reads the command line before any window exists. Returns the exit status
+// when the program ends here (--help, --version, a bad option), or nothing when
+// it goes on with argc and argv unchanged for QApplication, which takes Qt's own
+// options from them; `place` gets -platform and -display.
+std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place);
+
+// The one line, ending in a newline, that says why Qt could not open a window
+// at `place`: which display server did not answer, or which platform failed.
+// Asked only once Qt has failed, so no probe of ours ever comes before Qt's own
+// connection.
+std::string windowProblem(const WindowPlace& place);
 
 } // namespace pelkin

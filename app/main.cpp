@@ -1,15 +1,21 @@
 #include "about/tfabout.h"
 #include "app/commandline.h"
+#include "app/platformstart.h"
 #include "app/tfpelkin.h"
 #include "currency/tfaddcy.h"
 #include "winbase/placement.h"
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char* argv[])
 {
-    if (const auto status = pelkin::readCommandLine(argc, argv))
+    pelkin::WindowPlace place;
+    if (const auto status = pelkin::readCommandLine(argc, argv, place))
         return *status;
+    std::optional<pelkin::PlatformStartGuard> startGuard(std::in_place,
+                                                        [&place] { return pelkin::windowProblem(place); });
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(PELKIN_APP_ID));
 
@@ -22,7 +28,9 @@ int main(int argc, char* argv[])
     mainWindow.setAddCurrencyDialog(addcy);
 
     pelkin::centreOnScreen(mainWindow);
+    // Some platforms fail only here, when they find no screen for the window.
     mainWindow.show();
+    startGuard.reset();
     QApplication::exec();
     return 0;
 }
