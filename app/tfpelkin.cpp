@@ -18,15 +18,6 @@
 #include <stdexcept>
 
 namespace pelkin {
-namespace {
-
-char firstCharacter(QObject* sender)
-{
-    const auto* button = qobject_cast<const QAbstractButton*>(sender);
-    return button && !button->text().isEmpty() ? button->text().at(0).toLatin1() : '\0';
-}
-
-} // namespace
 
 // Given at construction: changing them later re-polishes every control.
 constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -67,38 +58,30 @@ void TFpelkin::setAddCurrencyDialog(QDialog& addCurrency)
 
 void TFpelkin::bindControls()
 {
-    // The digits and operators go to the handler of their group, which reads
-    // the clicked button; every other key of the panel is pressed as itself.
-    struct HandlerBinding {
-        QPushButton* Ui::TFpelkin::*button;
-        Handler handler;
-    };
-    static constexpr HandlerBinding buttons[] = {
-        {&Ui::TFpelkin::btnplus, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::btnminus, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::btnmultiply, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::btndivide, &TFpelkin::btnoperator},
-        {&Ui::TFpelkin::SpeedButton1, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton2, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton3, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton4, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton5, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton6, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton7, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton8, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton9, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::SpeedButton0, &TFpelkin::zifferclick},
-        {&Ui::TFpelkin::dmeuro, &TFpelkin::dmeuroClick},
-        {&Ui::TFpelkin::eurodm, &TFpelkin::eurodmClick},
-    };
-    for (const HandlerBinding& binding : buttons)
-        bind((*ui).*binding.button, &QPushButton::clicked, binding.handler);
+    // The conversion keys go to their handlers, which read the table; every
+    // other key of the panel is pressed as itself.
+    bind(ui->dmeuro, &QPushButton::clicked, &TFpelkin::dmeuroClick);
+    bind(ui->eurodm, &QPushButton::clicked, &TFpelkin::eurodmClick);
 
     struct KeyBinding {
         QPushButton* Ui::TFpelkin::*button;
         Key key;
     };
     static constexpr KeyBinding keys[] = {
+        {&Ui::TFpelkin::SpeedButton0, Key::digit0},
+        {&Ui::TFpelkin::SpeedButton1, Key::digit1},
+        {&Ui::TFpelkin::SpeedButton2, Key::digit2},
+        {&Ui::TFpelkin::SpeedButton3, Key::digit3},
+        {&Ui::TFpelkin::SpeedButton4, Key::digit4},
+        {&Ui::TFpelkin::SpeedButton5, Key::digit5},
+        {&Ui::TFpelkin::SpeedButton6, Key::digit6},
+        {&Ui::TFpelkin::SpeedButton7, Key::digit7},
+        {&Ui::TFpelkin::SpeedButton8, Key::digit8},
+        {&Ui::TFpelkin::SpeedButton9, Key::digit9},
+        {&Ui::TFpelkin::btnplus, Key::plus},
+        {&Ui::TFpelkin::btnminus, Key::minus},
+        {&Ui::TFpelkin::btnmultiply, Key::multiply},
+        {&Ui::TFpelkin::btndivide, Key::divide},
         {&Ui::TFpelkin::btnclear, Key::clear},
         {&Ui::TFpelkin::btncomma, Key::separator},
         {&Ui::TFpelkin::btnequals, Key::equals},
@@ -167,7 +150,6 @@ void TFpelkin::FormCreate(QObject*)
     for (std::size_t row = 0; row < table_->size(); ++row)
         addCurrencyItems(row, this);
     menus_->checkStartingRows();
-    calc_.create();
 }
 
 void TFpelkin::addCurrencyItems(std::size_t row, QObject* owner)
@@ -185,19 +167,10 @@ void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText,
     addCurrencyItems(table_->size() - 1, owner);
 }
 
-void TFpelkin::btnoperator(QObject* sender)
-{
-    calc_.setoperator(firstCharacter(sender));
-}
-
-void TFpelkin::zifferclick(QObject* sender)
-{
-    calc_.adddigit(firstCharacter(sender));
-}
-
 void TFpelkin::FormKeyPress(QObject*, char key)
 {
-    calc_.keypress(key);
+    if (const std::optional<Key> typed = typedKey(key, separator_()))
+        calc_.press(*typed);
 }
 
 void TFpelkin::eurodmClick(QObject*)
@@ -219,11 +192,6 @@ void TFpelkin::About1Click(QObject*)
     about_->exec();
 }
 
-void TFpelkin::FormKeyDown(QObject*, int virtualKey)
-{
-    calc_.keydown(virtualKey);
-}
-
 void TFpelkin::Exit1Click(QObject*)
 {
     QCoreApplication::quit();
@@ -231,7 +199,7 @@ void TFpelkin::Exit1Click(QObject*)
 
 void TFpelkin::Copy1Click(QObject*)
 {
-    QGuiApplication::clipboard()->setText(ui->display1->text());
+    QGuiApplication::clipboard()->setText(fromSingleByte(calc_.copytext()));
 }
 
 void TFpelkin::ATS1Click(QObject* sender)
@@ -288,7 +256,7 @@ void TFpelkin::keyPressEvent(QKeyEvent* event)
         switch (event->key()) {
         case Qt::Key_Delete:
             // The Delete key types no character.
-            FormKeyDown(this, Calculator::vkDelete);
+            calc_.press(Key::clearEntry);
             return;
         case Qt::Key_Backspace:
             FormKeyPress(this, '\b');

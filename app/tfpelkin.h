@@ -41,14 +41,11 @@ protected:
 private:
     using Handler = void (TFpelkin::*)(QObject* sender);
 
-    void btnoperator(QObject* sender);
     void FormCreate(QObject* sender);
-    void zifferclick(QObject* sender);
     void FormKeyPress(QObject* sender, char key);
     void eurodmClick(QObject* sender);
     void dmeuroClick(QObject* sender);
     void About1Click(QObject* sender);
-    void FormKeyDown(QObject* sender, int virtualKey);
     void Exit1Click(QObject* sender);
     void Copy1Click(QObject* sender);
     void ATS1Click(QObject* sender);

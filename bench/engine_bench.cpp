@@ -212,7 +212,7 @@ void keyReplay(benchmark::State& state)
     CurrencyTable table(',');
     const auto convert = [&calc](ConversionFactors factors) { calc.convert(factors.multiplier, factors.divisor); };
     for (auto _ : state) {
-        calc.create();
+        calc = Calculator([] { return ','; });
         for (const Press& p : presses) {
             switch (p.kind) {
             case Press::key: calc.press(p.pressed); break;

@@ -3,6 +3,7 @@
 #include "calc/errors.h"
 #include "calc/numtext.h"
 
+#include <cassert>
 #include <utility>
 
 namespace pelkin {
@@ -43,11 +44,6 @@ Extended apply(Extended left, char op, Extended right)
     }
 }
 
-bool isOperator(char c)
-{
-    return c == '+' || c == '-' || c == '*' || c == '/';
-}
-
 } // namespace
 
 // From its bits: the same on every processor.
@@ -56,12 +52,6 @@ const Extended Calculator::percentFactor = extendedFromBits(0x3FF8, 0xA3D70A3D70
 Calculator::Calculator(SeparatorSource separator)
     : separator_(std::move(separator))
 {
-}
-
-void Calculator::create()
-{
-    s_.memory = 0;
-    mrEnabled_ = false;
     btnclearClick();
 }
 
@@ -132,8 +122,7 @@ void Calculator::btnceClick()
 
 void Calculator::adddigit(char digit)
 {
-    if (digit < '0' || digit > '9')
-        return;
+    assert(digit >= '0' && digit <= '9');
     if (s_.newentry) {
         putentry(s_.entry, std::string_view(&digit, 1));
         // A new number never keeps a leading "0": the next digit replaces it.
@@ -168,9 +157,8 @@ void Calculator::btncommaClick()
 
 void Calculator::vorzeichenclick()
 {
-    Extended value = entryValue();
-    s_.scratch = -value;
-    putresult(s_.scratch);
+    const Extended negated = -entryValue();
+    putresult(negated);
     showentry();
 }
 
@@ -191,8 +179,7 @@ void Calculator::backspaceClick()
 
 void Calculator::setoperator(char op)
 {
-    if (!isOperator(op))
-        return;
+    assert(operatorKey(op));
     if (s_.oppending && s_.secondOperandGiven) {
         btnenter();
         s_.pendingop = op;
@@ -222,15 +209,12 @@ void Calculator::btnenter()
 void Calculator::btnsquarerootClick()
 {
     s_.newentry = true;
-    s_.scratch = entryValue();
-    if (s_.scratch < 0) {
+    const Extended radicand = entryValue();
+    if (radicand < 0) {
         showerror();
         return;
     }
-    if (!guarded([&] {
-            s_.scratch = checked(sqrt(s_.scratch));
-            putresult(s_.scratch);
-        }))
+    if (!guarded([&] { putresult(checked(sqrt(radicand))); }))
         return;
     s_.secondOperandGiven = true;
     showentry();
@@ -279,9 +263,10 @@ void Calculator::btnmsClick()
 void Calculator::btnmplusClick()
 {
     s_.newentry = true;
-    if (!guarded([&] { s_.scratch = checked(entryValue() + s_.memory); }))
+    Extended sum = 0;
+    if (!guarded([&] { sum = checked(entryValue() + s_.memory); }))
         return;
-    s_.memory = s_.scratch;
+    s_.memory = sum;
     mrEnabled_ = true;
     s_.operand2 = 0;
 }
@@ -372,18 +357,6 @@ void Calculator::press(Key key)
     case Key::round: roundClick(); break;
     case Key::displayClick: display1Click(); break;
     }
-}
-
-void Calculator::keypress(char key)
-{
-    if (const std::optional<Key> typed = typedKey(key, separator()))
-        press(*typed);
-}
-
-void Calculator::keydown(int virtualKey)
-{
-    if (virtualKey == vkDelete)
-        btnceClick();
 }
 
 void Calculator::convert(Extended multiplier, Extended divisor)

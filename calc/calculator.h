@@ -13,7 +13,6 @@ namespace pelkin {
 
 struct CalcState {
     Entry entry;
-    Extended scratch = 0;
     Extended operand1 = 0;
     Extended operand2 = 0;
     Extended memory = 0;
@@ -30,11 +29,26 @@ struct CalcState {
 // escape with the state as the failing step left it; guarded steps show "error ".
 class Calculator {
 public:
+    // Cleared, with empty memory and MR off.
     explicit Calculator(SeparatorSource separator);
 
-    // The calculator's share of window creation: empty memory, MR off, CL.
-    void create();
+    void press(Key key);
+    // Clipboard text up to its first NUL; nullopt when the clipboard holds no text.
+    void paste(std::optional<std::string_view> clipboardText);
+    // A currency conversion: entry × multiplier ÷ divisor, guarded.
+    void convert(Extended multiplier, Extended divisor);
 
+    std::string_view caption() const { return {caption_.data(), captionLength_}; }
+    bool mrEnabled() const { return mrEnabled_; }
+    // What Copy puts on the clipboard.
+    std::string_view copytext() const { return caption(); }
+    char separator() const { return separator_(); }
+    const CalcState& state() const { return s_; }
+
+    // The extended value nearest to 0.01: sign 0, exponent 3FF8, significand A3D70A3D70A3D70A.
+    static const Extended percentFactor;
+
+private:
     void btnclearClick();
     void btnceClick();
 
@@ -59,31 +73,6 @@ public:
     void display1Click();
     void roundClick();
 
-    // Clipboard text up to its first NUL; nullopt when the clipboard holds no text.
-    void paste(std::optional<std::string_view> clipboardText);
-    // What Copy puts on the clipboard.
-    std::string_view copytext() const { return caption(); }
-
-    // The handler of one key, for every caller that names keys rather than controls.
-    void press(Key key);
-
-    // Typed characters and virtual key codes, mapped to the keys above.
-    void keypress(char key);
-    static constexpr int vkDelete = 46;
-    void keydown(int virtualKey);
-
-    // The extended value nearest to 0.01: sign 0, exponent 3FF8, significand A3D70A3D70A3D70A.
-    static const Extended percentFactor;
-
-    // A currency conversion: entry × multiplier ÷ divisor, guarded.
-    void convert(Extended multiplier, Extended divisor);
-
-    std::string_view caption() const { return {caption_.data(), captionLength_}; }
-    bool mrEnabled() const { return mrEnabled_; }
-    char separator() const { return separator_(); }
-    const CalcState& state() const { return s_; }
-
-private:
     void showentry();
     void showerror();
     Extended entryValue() const;

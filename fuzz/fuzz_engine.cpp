@@ -42,14 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char separator = ',';
     pelkin::Calculator calc([&separator] { return separator; });
     pelkin::CurrencyTable table(separator);
-    calc.create();
 
     while (!in.done()) {
         std::uint8_t event = in.next();
         try {
             switch (event % 32) {
-            case 16: calc.keypress(static_cast<char>(in.next())); break;
-            case 17: calc.keydown(in.next()); break;
+            case 16:
+            case 17:
+                if (const auto key = pelkin::typedKey(static_cast<char>(in.next()), separator))
+                    calc.press(*key);
+                break;
             case 18: calc.paste(in.text(in.next())); break;
             case 19: calc.paste(std::nullopt); break;
             case 20: separator = separator == ',' ? '.' : ','; break;

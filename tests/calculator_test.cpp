@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace pelkin;
@@ -27,15 +28,11 @@ struct Row {
 
 class CalculatorTest : public testing::TestWithParam<char> {
 protected:
-    void SetUp() override { calc.create(); }
-
     std::string local(std::string_view text) const { return localized(text, separator); }
 
     Calculator fresh()
     {
-        Calculator c([this] { return separator; });
-        c.create();
-        return c;
+        return Calculator([this] { return separator; });
     }
 
     // Each row starts from a freshly created calculator.
@@ -378,7 +375,6 @@ TEST_P(CalculatorTest, UnguardedFailureEscapesAndKeepsTheStateOfTheFailingStep)
         }
         const CalcState& after = c.state();
         EXPECT_EQ(after.entry.text(), before.entry.text());
-        EXPECT_EQ(after.scratch, before.scratch);
         EXPECT_EQ(after.operand1, before.operand1);
         EXPECT_EQ(after.operand2, before.operand2);
         EXPECT_EQ(after.memory, before.memory);
@@ -566,22 +562,31 @@ TEST_P(CalculatorTest, CopyTakesTheDisplayAndPastesBack)
         press(c, row.keys);
         std::string copied(c.copytext());
         EXPECT_EQ(copied, local(row.copied));
-        c.btnclearClick();
+        press(c, "CL");
         c.paste(copied);
         EXPECT_EQ(c.caption(), local(row.pastedBack)) << row.keys;
     }
 }
 
-// Tests, the fuzz target and the benchmark reach every key by its name.
+// Tests, the fuzz target and the benchmark reach every key by its name; two
+// names swapped would send their presses to each other's handler.
 TEST(Keys, EveryKeyHasItsOwnName)
 {
-    for (int i = 0; i < keyCount; ++i) {
-        const auto key = static_cast<Key>(i);
-        EXPECT_EQ(keyNamed(keyName(key)), key) << keyName(key);
+    const std::pair<Key, std::string_view> names[] = {
+        {Key::digit0, "0"}, {Key::digit1, "1"}, {Key::digit2, "2"}, {Key::digit3, "3"},
+        {Key::digit4, "4"}, {Key::digit5, "5"}, {Key::digit6, "6"}, {Key::digit7, "7"},
+        {Key::digit8, "8"}, {Key::digit9, "9"}, {Key::separator, ","},
+        {Key::plus, "+"}, {Key::minus, "-"}, {Key::multiply, "*"}, {Key::divide, "/"},
+        {Key::equals, "="}, {Key::percent, "%"}, {Key::squareRoot, "SQRT"}, {Key::changeSign, "+/-"},
+        {Key::backspace, "BS"}, {Key::clearEntry, "CE"}, {Key::clear, "CL"},
+        {Key::memoryClear, "MC"}, {Key::memoryRecall, "MR"}, {Key::memoryStore, "MS"}, {Key::memoryAdd, "M+"},
+        {Key::round, "ROUND"}, {Key::displayClick, "DISPLAY"},
+    };
+    ASSERT_EQ(std::size(names), static_cast<std::size_t>(keyCount)) << "a key without its row";
+    for (const auto& [key, name] : names) {
+        EXPECT_EQ(keyName(key), name);
+        EXPECT_EQ(keyNamed(name), key) << name;
     }
-    EXPECT_EQ(keyNamed("5"), Key::digit5);
-    EXPECT_EQ(keyNamed("/"), Key::divide);
-    EXPECT_EQ(keyNamed("M+"), Key::memoryAdd);
     EXPECT_EQ(keyNamed("DMEURO"), std::nullopt);
 }
 
@@ -608,38 +613,24 @@ TEST_P(CalculatorTest, KeyboardMap)
     };
     for (const Typed& row : rows) {
         Calculator c = fresh();
-        for (char key : local(row.keys))
-            c.keypress(key);
+        typeKeys(c, local(row.keys));
         EXPECT_EQ(c.caption(), local(row.shows)) << local(row.keys);
     }
 }
 
-TEST_P(CalculatorTest, EscapeKeepsTheMemoryAndDeleteKeepsTheOperation)
+TEST_P(CalculatorTest, EscapeKeepsTheMemoryAndCEKeepsTheOperation)
 {
     press(calc, "4 MS");
-    for (char key : "7+5"sv)
-        calc.keypress(key);
-    calc.keydown(Calculator::vkDelete);
+    typeKeys(calc, "7+5");
+    press(calc, "CE");
     EXPECT_EQ(calc.caption(), "0 ");
-    for (char key : "3\r"sv)
-        calc.keypress(key);
+    typeKeys(calc, "3\r");
     EXPECT_EQ(calc.caption(), "10 ");
 
-    calc.keypress('\x1b');
+    typeKeys(calc, "\x1b");
     expectResetState(calc.state());
     EXPECT_EQ(calc.state().memory, 4);
     EXPECT_TRUE(calc.mrEnabled());
-}
-
-TEST_P(CalculatorTest, OnlyDeleteActsOnKeyDown)
-{
-    for (int key : {8, 13, 27, 32, 45, 110, 190, 0x12E}) {
-        Calculator c = fresh();
-        press(c, "5 +");
-        c.keydown(key);
-        EXPECT_EQ(c.caption(), "5 ") << key;
-        EXPECT_TRUE(c.state().oppending) << key;
-    }
 }
 
 TEST_P(CalculatorTest, SeparatorIsReadAtEachUse)
@@ -686,7 +677,6 @@ TEST_P(RandomKeys, KeepTheInvariants)
     char separator = locale == Locale::point ? '.' : ',';
     std::mt19937_64 random(static_cast<unsigned>(locale) + 1);
     Calculator calc([&separator] { return separator; });
-    calc.create();
     CurrencyTable table(separator);
     table.append("CHF", localized("2,5", separator));
     table.append("BIG", "1E4000");
@@ -719,16 +709,10 @@ TEST_P(RandomKeys, KeepTheInvariants)
             case 33: key = "PASTE:"; key += extremes[random() % std::size(extremes)];
                 calc.paste(localized(key.substr(6), separator));
                 break;
-            case 34: {
+            case 34: case 35: {
                 char typed = static_cast<char>(random() % 128);
-                key = "keypress " + std::to_string(typed);
-                calc.keypress(typed);
-                break;
-            }
-            case 35: {
-                int code = static_cast<int>(random() % 64);
-                key = "keydown " + std::to_string(code);
-                calc.keydown(code);
+                key = "typed " + std::to_string(typed);
+                typeKeys(calc, std::string_view(&typed, 1));
                 break;
             }
             case 36: case 37: {

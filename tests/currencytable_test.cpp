@@ -28,7 +28,6 @@ class CurrencyTest : public testing::TestWithParam<char> {
 protected:
     CurrencyTest()
     {
-        calc.create();
         table.append("CHF", local("2,5"));
     }
 
@@ -308,7 +307,6 @@ TEST_P(CurrencyTest, ConversionToTheLastDigit)
     for (const Conversion& c : rows) {
         SCOPED_TRACE(std::string(c.keys) + " " + c.cur1 + " => " + c.cur2);
         Calculator calculator([this] { return separator; });
-        calculator.create();
         select(CurrencyTable::currency1, c.cur1);
         select(CurrencyTable::currency2, c.cur2);
         press(calculator, c.keys);

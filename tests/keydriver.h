@@ -39,6 +39,14 @@ inline void pressKey(Calculator& calc, std::string_view key)
     }
 }
 
+// What the keyboard types, one character at a time, through the keyboard map.
+inline void typeKeys(Calculator& calc, std::string_view typed)
+{
+    for (char c : typed)
+        if (const std::optional<Key> key = typedKey(c, calc.separator()))
+            calc.press(*key);
+}
+
 // Presses blank-separated keys and calls `after` with each key once it is done.
 template <class After>
 void pressEach(Calculator& calc, std::string_view keys, After after)

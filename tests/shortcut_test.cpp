@@ -1,6 +1,7 @@
 #include "app/shortcuts.h"
 #include "calc/calculator.h"
 #include "tests/guifixture.h"
+#include "tests/keydriver.h"
 
 #include <QKeySequence>
 #include <QTest>
@@ -95,13 +96,10 @@ TEST_F(GuiTest, ShortcutsTypeNothingTheKeyMapActsOn)
         if (typed.isEmpty())
             continue;
         Calculator calc([] { return ','; });
-        calc.create();
-        calc.adddigit('4');
-        calc.setoperator('+');
-        calc.adddigit('2');
-        calc.keypress(static_cast<char>(typed.at(0).unicode()));
+        press(calc, "4 + 2");
+        typeKeys(calc, typed.toLatin1().left(1).toStdString());
         EXPECT_EQ(calc.caption(), "2 ") << shortcut.control;
-        calc.btnenter();
+        press(calc, "=");
         EXPECT_EQ(calc.caption(), "6 ") << shortcut.control;
     }
 }
