@@ -1,7 +1,7 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
-#include "calc/invariants.h"
 #include "currency/currencytable.h"
+#include "tests/support/invariants.h"
 
 #include <cstdint>
 #include <cstdio>

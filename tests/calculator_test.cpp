@@ -1,9 +1,9 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
-#include "calc/invariants.h"
 #include "calc/numtext.h"
 #include "currency/currencytable.h"
 #include "keydriver.h"
+#include "tests/support/invariants.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 
 using namespace pelkin;
 
@@ -237,17 +240,53 @@ TEST(Texttonum, SurvivesHostileText)
     EXPECT_EQ(texttonum("1E" + std::string(100'000, '0') + "3", ','), 1000);
     EXPECT_THROW(texttonum("\xc3\xa9", ','), ConversionError);
 
-    std::mt19937_64 random(7);
-    const char alphabet[] = "0123456789,.eE+- \0\xff\t";
-    for (int i = 0; i < 200'000; ++i) {
-        std::string text(random() % 24, ' ');
-        for (char& c : text)
-            c = alphabet[random() % (sizeof alphabet - 1)];
-        try {
-            Extended value = texttonum(text, ',');
-            EXPECT_FALSE(isnan(value) || isinf(value)) << text;
-        } catch (const ConversionError&) {
+}
+
+// What the reader promises for any text it accepts: the text is a decimal
+// number, blanks aside, and the value is that number correctly rounded, as
+// the C library's reader of the same format finds it.
+TEST(Texttonum, AcceptedTextIsTheCorrectlyRoundedNumber)
+{
+    if constexpr (!std::is_same_v<Extended, long double>) {
+        GTEST_SKIP() << "the C library reads this format only where it is long double";
+    } else {
+        std::mt19937_64 random(7);
+        const char alphabet[] = "0123456789,.eE+- \0\xff\t";
+        int accepted = 0;
+        for (int i = 0; i < 200'000; ++i) {
+            std::string text(random() % 24, ' ');
+            for (char& c : text)
+                c = alphabet[random() % (sizeof alphabet - 1)];
+            Extended value;
+            try {
+                value = texttonum(text, ',');
+            } catch (const ConversionError&) {
+                continue;
+            }
+            ++accepted;
+            std::string decimal = text;
+            const std::size_t first = decimal.find_first_not_of(' ');
+            ASSERT_NE(first, std::string::npos) << '"' << text << '"';
+            decimal = decimal.substr(first, decimal.find_last_not_of(' ') - first + 1);
+            ASSERT_EQ(decimal.find_first_of(". \t\xff", 0), std::string::npos) << '"' << text << '"';
+            ASSERT_EQ(decimal.find('\0'), std::string::npos) << '"' << text << '"';
+            std::replace(decimal.begin(), decimal.end(), ',', '.');
+            // An exponent without digits is none.
+            if (const std::size_t e = decimal.find_first_of("eE");
+                e != std::string::npos && decimal.find_first_of("0123456789", e) == std::string::npos)
+                decimal.erase(e);
+            // A separator alone, signed or not, is zero; the C library wants a digit.
+            const std::string_view mantissa = std::string_view(decimal).substr(0, decimal.find_first_of("eE"));
+            if (mantissa.find_first_of("0123456789") == std::string_view::npos)
+                decimal.insert(decimal.find('.'), "0");
+            char* end = nullptr;
+            const long double reference = std::strtold(decimal.c_str(), &end);
+            ASSERT_EQ(end, decimal.c_str() + decimal.size()) << '"' << text << '"';
+            EXPECT_EQ(value, reference) << '"' << text << '"';
+            EXPECT_EQ(std::signbit(value), std::signbit(reference)) << '"' << text << '"';
+            EXPECT_FALSE(isinf(value)) << '"' << text << '"';
         }
+        EXPECT_GT(accepted, 1000) << "the alphabet should make numbers often";
     }
 }
 
