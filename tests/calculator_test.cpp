@@ -498,6 +498,8 @@ TEST_P(CalculatorTest, PasteReadsEitherSeparatorAndRefusesTheRest)
         {"1.234,56", "error "},
         {"  42 ", "42 "},
         {"42\n", "error "},
+        {"42\r\n", "error "},
+        {"4\t2", "error "},
         {"007", "7 "},
         {"1e3", "1000 "},
         {"-0,50", "-0,5 "},

@@ -30,22 +30,12 @@ TEST_P(Paste, TakesANumberOrShowsError)
     EXPECT_EQ(display(), GetParam().shows);
 }
 
+// What crosses Qt: the clipboard's text in UTF-16, cut at its NUL and to a
+// length the engine can still tell apart, then in single bytes. The engine's
+// own paste table holds the rest.
 INSTANTIATE_TEST_SUITE_P(ClipboardTexts, Paste, ::testing::Values(
     Pasted{"PointSeparator", QStringLiteral("1.5"), "1,5 "},
-    Pasted{"CommaSeparator", QStringLiteral("1,5"), "1,5 "},
-    Pasted{"NeverAThousandsMark", QStringLiteral("1.234"), "1,234 "},
-    Pasted{"TwoSeparators", QStringLiteral("1.234,56"), "error "},
-    Pasted{"Blanks", QStringLiteral("  42 "), "42 "},
-    Pasted{"LineBreak", QStringLiteral("42\n"), "error "},
-    Pasted{"WindowsLineBreak", QStringLiteral("42\r\n"), "error "},
-    Pasted{"Tab", QStringLiteral("4\t2"), "error "},
-    Pasted{"LeadingZeros", QStringLiteral("007"), "7 "},
-    Pasted{"Exponent", QStringLiteral("1e3"), "1000 "},
-    Pasted{"TrailingZero", QStringLiteral("-0,50"), "-0,5 "},
-    Pasted{"EighteenDigits", QStringLiteral("123456789012345678"), "1,23456789012346E17 "},
-    Pasted{"NineteenCharacters", QStringLiteral("1234567890123456789"), "error "},
     Pasted{"Empty", QString(), "error "},
-    Pasted{"ErrorText", QStringLiteral("error "), "error "},
     Pasted{"TextEndsAtNul", QStringLiteral("12") + QChar(0) + QStringLiteral("34"), "12 "},
     Pasted{"LongTextEndsAtNul", QString(QStringLiteral("5")) + QChar(0) + QString(5000, u'x'), "5 "},
     Pasted{"EuroSign", QStringLiteral("5\u20ac"), "error "},

@@ -31,21 +31,18 @@ TEST_P(KeyMap, TypedKeysReachTheSameHandlersAsButtons)
     EXPECT_EQ(display(), localized(keys.shows, locale));
 }
 
+// Each way a key event becomes a key: typed text, and Return, Backspace, Escape
+// and Delete, which type nothing Qt passes on. The engine's keyboard table holds
+// the rest.
 INSTANTIATE_TEST_SUITE_P(BothSeparators, KeyMap, ::testing::Combine(::testing::Values(',', '.'), ::testing::Values(
     Keys{"1234567890", "1234567890 "},
     Keys{"1,5", "1,5 "},
     Keys{"1.5", "15 "},
-    Keys{"2+3*4=", "20 "},
     Keys{"2+3*4\r", "20 "},
-    Keys{"8/2-1=", "3 "},
-    Keys{"9@", "3 "},
-    Keys{"200+5%", "10 "},
     Keys{"123\b", "12 "},
-    Keys{"5+3=\b", "8 "},
     Keys{"5+3=\x1b", "0 "},
     Keys{"7+5\x7f" "3\r", "10 "},
-    Keys{"12E", "12 "},
-    Keys{"12e 3", "123 "},
+    Keys{"9@%", "0 "},
     Keys{"12#!?", "12 "}
 )));
 
