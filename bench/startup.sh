@@ -10,21 +10,16 @@ mapwatch=${3:?}
 runs=${4:-21}
 
 work=$(mktemp -d)
-xvfb_pid=
+# shellcheck source=../tests/e2e/xvfb.sh
+source "$(dirname "$0")/../tests/e2e/xvfb.sh"
 cleanup() {
-  [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "startup: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb -noreset || exit 1
 export LC_ALL=C.UTF-8
 
 # One warm-up each, so all read their libraries from the page cache.

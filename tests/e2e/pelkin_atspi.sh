@@ -11,21 +11,16 @@ done
   { echo "atspi: Debian's python3 lacks the AT-SPI bindings (./pelkin-dev installs them)" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
 cleanup() {
-  [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "atspi: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb || exit 1
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 # Qt talks to the accessibility bus without a desktop's setting asking for it.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
