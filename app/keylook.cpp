@@ -2,8 +2,10 @@
 
 #include "app/contrast.h"
 #include "app/glyphs.h"
+#include "app/keytable.h"
 
 #include <QAbstractButton>
+#include <QStringList>
 #include <QWidget>
 
 namespace pelkin {
@@ -11,22 +13,27 @@ namespace pelkin {
 void dressKeys(QWidget& keyPanel)
 {
     const KeyColours colours = keyColours(keyPanel.palette());
-    const struct {
-        const char* key;
-        Glyph glyph;
-    } glyphKeys[] = {{"btnsquareroot", Glyph::squareRoot}, {"backspace", Glyph::backspace}};
-    for (const auto& [key, glyph] : glyphKeys)
-        if (auto* button = keyPanel.findChild<QAbstractButton*>(QLatin1String(key)))
-            button->setIcon(glyphIcon(glyph, colours.blue));
+    QStringList blueFaces;
+    for (const KeyControl& control : keyControls()) {
+        if (!control.face)
+            continue;
+        auto* button = qobject_cast<QAbstractButton*>(formControl(keyPanel, control));
+        if (!button)
+            continue;
+        button->setProperty("face", faceName(*control.face));
+        if (control.glyph)
+            button->setIcon(glyphIcon(*control.glyph, colours.blue));
+        const QString face = QStringLiteral("QPushButton[face=\"%1\"]").arg(QLatin1String(faceName(*control.face)));
+        if (*control.face != Face::window && !blueFaces.contains(face))
+            blueFaces += face;
+    }
 
     if (!isDarkPalette(keyPanel.palette()))
         return;
-    const QString blue = colours.blue.name();
-    keyPanel.setStyleSheet(QStringLiteral("QPushButton { color: %1; }"
-                                          "QPushButton[face=\"blue8\"], QPushButton[face=\"blue13\"],"
-                                          "QPushButton[face=\"blue21\"], QPushButton[face=\"blue27\"] { color: %2; }"
-                                          "QPushButton:disabled { color: %3; }")
-                               .arg(colours.window.name(), blue, colours.disabled.name()));
+    // The disabled rule comes last, so that it wins over a face of equal weight.
+    keyPanel.setStyleSheet(QStringLiteral("QPushButton { color: %1; } %2 { color: %3; } QPushButton:disabled { color: %4; }")
+                               .arg(colours.window.name(), blueFaces.join(u','), colours.blue.name(),
+                                    colours.disabled.name()));
 }
 
 } // namespace pelkin

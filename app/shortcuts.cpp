@@ -1,6 +1,7 @@
 #include "app/shortcuts.h"
 
 #include "app/displaypanel.h"
+#include "app/keytable.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>
@@ -9,34 +10,24 @@
 
 namespace pelkin {
 
-namespace {
-
-constexpr KeyShortcut shortcuts[] = {
-    {"btnneg", Qt::Key_F9},
-    {"btnmc", Qt::CTRL | Qt::Key_L},
-    {"btnmr", Qt::CTRL | Qt::Key_R},
-    {"btnms", Qt::CTRL | Qt::Key_S},
-    {"btnmplus", Qt::CTRL | Qt::Key_P},
-    {"round", Qt::CTRL | Qt::Key_D},
-    {"display1", Qt::CTRL | Qt::SHIFT | Qt::Key_D},
-    {"dmeuro", Qt::CTRL | Qt::Key_Right},
-    {"eurodm", Qt::CTRL | Qt::Key_Left},
-};
-
-} // namespace
-
-std::span<const KeyShortcut> keyShortcuts()
+std::vector<KeyShortcut> keyShortcuts()
 {
+    std::vector<KeyShortcut> shortcuts;
+    for (const KeyControl& control : keyControls())
+        if (control.shortcut != QKeyCombination())
+            shortcuts.push_back({control.name, control.shortcut});
     return shortcuts;
 }
 
 void addShortcuts(QWidget& window)
 {
-    for (const KeyShortcut& entry : shortcuts) {
-        QWidget* control = window.findChild<QWidget*>(QLatin1String(entry.control));
+    for (const KeyControl& entry : keyControls()) {
+        if (entry.shortcut == QKeyCombination())
+            continue;
+        QWidget* control = formControl(window, entry);
         if (!control)
             continue;
-        const QKeySequence keys(entry.keys);
+        const QKeySequence keys(entry.shortcut);
         auto* shortcut = new QShortcut(keys, &window);
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);

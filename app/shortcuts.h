@@ -2,7 +2,7 @@
 
 #include <QKeyCombination>
 
-#include <span>
+#include <vector>
 
 class QWidget;
 
@@ -14,9 +14,10 @@ struct KeyShortcut {
     QKeyCombination keys;
 };
 
-// None of these types a character that the keyboard map acts on: Ctrl+M types
-// Return and Ctrl+H Backspace on X11 and Wayland, so neither is among them.
-std::span<const KeyShortcut> keyShortcuts();
+// The shortcuts of the key table. None of them types a character that the
+// keyboard map acts on: Ctrl+M types Return and Ctrl+H Backspace on X11 and
+// Wayland, so neither is among them.
+std::vector<KeyShortcut> keyShortcuts();
 
 // Gives the window's keys their shortcuts. A shortcut clicks its key, so a
 // disabled key ignores it as it ignores the mouse, and each press or

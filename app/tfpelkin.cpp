@@ -2,6 +2,7 @@
 
 #include "app/clipboardtext.h"
 #include "app/keylook.h"
+#include "app/keytable.h"
 #include "app/shortcuts.h"
 #include "calc/keys.h"
 #include "ui_tfpelkin.h"
@@ -58,49 +59,21 @@ void TFpelkin::setAddCurrencyDialog(QDialog& addCurrency)
 
 void TFpelkin::bindControls()
 {
-    // The conversion keys go to their handlers, which read the table; every
-    // other key of the panel is pressed as itself.
-    bind(ui->dmeuro, &QPushButton::clicked, &TFpelkin::dmeuroClick);
-    bind(ui->eurodm, &QPushButton::clicked, &TFpelkin::eurodmClick);
-
-    struct KeyBinding {
-        QPushButton* Ui::TFpelkin::*button;
-        Key key;
-    };
-    static constexpr KeyBinding keys[] = {
-        {&Ui::TFpelkin::SpeedButton0, Key::digit0},
-        {&Ui::TFpelkin::SpeedButton1, Key::digit1},
-        {&Ui::TFpelkin::SpeedButton2, Key::digit2},
-        {&Ui::TFpelkin::SpeedButton3, Key::digit3},
-        {&Ui::TFpelkin::SpeedButton4, Key::digit4},
-        {&Ui::TFpelkin::SpeedButton5, Key::digit5},
-        {&Ui::TFpelkin::SpeedButton6, Key::digit6},
-        {&Ui::TFpelkin::SpeedButton7, Key::digit7},
-        {&Ui::TFpelkin::SpeedButton8, Key::digit8},
-        {&Ui::TFpelkin::SpeedButton9, Key::digit9},
-        {&Ui::TFpelkin::btnplus, Key::plus},
-        {&Ui::TFpelkin::btnminus, Key::minus},
-        {&Ui::TFpelkin::btnmultiply, Key::multiply},
-        {&Ui::TFpelkin::btndivide, Key::divide},
-        {&Ui::TFpelkin::btnclear, Key::clear},
-        {&Ui::TFpelkin::btncomma, Key::separator},
-        {&Ui::TFpelkin::btnequals, Key::equals},
-        {&Ui::TFpelkin::btnmc, Key::memoryClear},
-        {&Ui::TFpelkin::btnmr, Key::memoryRecall},
-        {&Ui::TFpelkin::btnms, Key::memoryStore},
-        {&Ui::TFpelkin::btnmplus, Key::memoryAdd},
-        {&Ui::TFpelkin::btnce, Key::clearEntry},
-        {&Ui::TFpelkin::btnneg, Key::changeSign},
-        {&Ui::TFpelkin::btnprozent, Key::percent},
-        {&Ui::TFpelkin::btnsquareroot, Key::squareRoot},
-        {&Ui::TFpelkin::backspace, Key::backspace},
-        {&Ui::TFpelkin::round, Key::round},
-    };
-    for (const KeyBinding& binding : keys)
-        connect((*ui).*binding.button, &QPushButton::clicked, this,
-                [this, key = binding.key] { handle([&] { calc_.press(key); }); });
-    connect(ui->display1, &DisplayPanel::clicked, this,
-            [this] { handle([this] { calc_.press(Key::displayClick); }); });
+    for (const KeyControl& control : keyControls()) {
+        QWidget* widget = formControl(*this, control);
+        if (const Key* key = std::get_if<Key>(&control.action)) {
+            const auto press = [this, key = *key] { handle([&] { calc_.press(key); }); };
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                connect(button, &QAbstractButton::clicked, this, press);
+            else if (auto* display = qobject_cast<DisplayPanel*>(widget))
+                connect(display, &DisplayPanel::clicked, this, press);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            // The conversion keys go to their handlers, which read the table.
+            bind(button, &QAbstractButton::clicked,
+                 std::get<Conversion>(control.action) == Conversion::toCurrency2 ? &TFpelkin::dmeuroClick
+                                                                                : &TFpelkin::eurodmClick);
+        }
+    }
 
     struct MenuBinding {
         QAction* Ui::TFpelkin::*item;

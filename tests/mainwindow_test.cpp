@@ -1,3 +1,5 @@
+#include "app/displaypanel.h"
+#include "app/keytable.h"
 #include "tests/guifixture.h"
 #include "winbase/placement.h"
 
@@ -107,6 +109,27 @@ TEST_F(GuiTest, EveryControlSpeaksAndNoButtonTakesTheFocus)
     EXPECT_FALSE(find<QPushButton>("backspace")->icon().isNull());
     EXPECT_FALSE(find("display1")->accessibleName().isEmpty());
     EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+// The key table and the form describe the same controls: a row whose control
+// the form lacks, or a key of the form that no row binds, would be dead.
+TEST_F(GuiTest, KeyTableAndFormNameTheSameControls)
+{
+    QStringList named;
+    for (const KeyControl& control : keyControls()) {
+        const QString name = QLatin1String(control.name);
+        EXPECT_FALSE(named.contains(name)) << control.name << " twice";
+        named += name;
+        QWidget* widget = window->findChild<QWidget*>(name);
+        ASSERT_NE(widget, nullptr) << control.name << " is not in the form";
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(widget) || qobject_cast<DisplayPanel*>(widget)) << control.name;
+        EXPECT_EQ(control.face.has_value(), qobject_cast<QAbstractButton*>(widget) != nullptr) << control.name;
+        if (control.face) {
+            EXPECT_EQ(widget->property("face").toString(), QLatin1String(faceName(*control.face))) << control.name;
+        }
+    }
+    for (QAbstractButton* button : find("Panel2")->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(named.contains(button->objectName())) << button->objectName().toStdString() << " has no row";
 }
 
 struct Clicks {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/glyphs.h"
+#include "calc/keys.h"
+
+#include <QKeyCombination>
+
+class QWidget;
+
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace pelkin {
+
+// The two conversion keys, which convert between the selected currencies.
+enum class Conversion { toCurrency2, toCurrency1 };
+
+// The look of a key's caption, which the form's style sheet gives: the
+// window's text colour, or bold blue at one of four pixel sizes.
+enum class Face { window, blue8, blue13, blue21, blue27 };
+
+// A control of the window that acts as a key: its name in the form, what a
+// click does, its shortcut beside the keyboard map (none when empty), its
+// glyph in place of a caption, and its face (none for the display).
+struct KeyControl {
+    const char* name;
+    std::variant<Key, Conversion> action;
+    QKeyCombination shortcut;
+    std::optional<Glyph> glyph;
+    std::optional<Face> face;
+};
+
+// Every key of the panel and the display, the one place that says what they do.
+std::span<const KeyControl> keyControls();
+
+// The value of the style sheet's "face" property, such as "blue13".
+const char* faceName(Face face);
+
+// The control of `form` that the row names. A row whose control the form lacks
+// is a fault of the build: a debug build stops here, and a test finds it.
+QWidget* formControl(const QWidget& form, const KeyControl& control);
+
+} // namespace pelkin
