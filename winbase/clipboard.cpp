@@ -1,12 +1,22 @@
 #include "winbase/clipboard.h"
 
+#include "winbase/x11selection.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace pelkin {
+#include <memory>
 
-std::optional<QString> clipboardText(FileAddresses addresses)
+namespace pelkin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One paste waits this long in all, whatever the owner does.
+constexpr auto clipboardTimeout = 5s;
+
+std::optional<QString> qtClipboardText(FileAddresses addresses)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -19,6 +29,39 @@ std::optional<QString> clipboardText(FileAddresses addresses)
     if (!plain && !(files && addresses == FileAddresses::asText))
         return std::nullopt;
     return data->text();
+}
+
+// Our own reader on X; none on other platforms, where Qt's stays.
+X11Selection* x11Selection()
+{
+    static std::unique_ptr<X11Selection> selection;
+    if (selection && selection->connected())
+        return selection.get();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    selection = std::make_unique<X11Selection>(nullptr, x11->connection());
+    if (!selection->connected())
+        return nullptr;
+    // Qt hears of every new owner; a new copy, even from the same window,
+    // deserves to be asked.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, qGuiApp, [](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && selection)
+            selection->forgetFailure();
+    });
+    return selection.get();
+}
+
+} // namespace
+
+std::optional<QString> clipboardText(FileAddresses addresses)
+{
+    // What we copied ourselves Qt hands over without asking anyone.
+    if (!QGuiApplication::clipboard()->ownsClipboard()) {
+        if (X11Selection* selection = x11Selection(); selection && !selection->ownedHere())
+            return selection->text(addresses, clipboardTimeout);
+    }
+    return qtClipboardText(addresses);
 }
 
 } // namespace pelkin
