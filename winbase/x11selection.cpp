@@ -34,6 +34,10 @@ constexpr auto failureMemory = 30s;
 // What one GetProperty reads, in 32-bit units: a huge text comes in pieces.
 constexpr std::uint32_t propertyPiece = 1u << 18;
 
+// No caller looks this far into a text; an owner that sends without end
+// cannot fill the memory within the timeout.
+constexpr qsizetype textLimit = 16 << 20;
+
 constexpr std::string_view formatNames[] = {
     "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "text/plain", "text/uri-list"};
 
@@ -215,11 +219,11 @@ X11Selection::Outcome X11Selection::readIncrementally(xcb_window_t window, Clock
             deadline);
         if (!written || !readProperty(window, reply))
             return failed();
-        if (reply.bytes.isEmpty()) {
+        whole.append(reply.bytes);
+        if (reply.bytes.isEmpty() || whole.size() >= textLimit) {
             reply.bytes = std::move(whole);
             return Outcome::delivered;
         }
-        whole.append(reply.bytes);
     }
 }
 
@@ -238,7 +242,7 @@ bool X11Selection::readProperty(xcb_window_t window, Reply& reply)
         reply.bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())),
                            xcb_get_property_value_length(piece.get()));
         // Only the read that reaches the end deletes the property.
-        if (piece->bytes_after == 0)
+        if (piece->bytes_after == 0 || reply.bytes.size() >= textLimit)
             return true;
     }
 }

@@ -39,7 +39,8 @@ public:
     bool connected() const;
     // Whether the clipboard's current owner is a window of this process.
     bool ownedHere();
-    // nullopt when the owner offers no text or does not deliver it in time.
+    // nullopt when the owner offers no text or does not deliver it in time;
+    // a text beyond 16 MiB comes cut there.
     std::optional<QString> text(FileAddresses addresses, Clock::duration timeout);
     // Someone copied anew: a failed owner may be asked again.
     void forgetFailure() { failedOwner_ = 0; }
