@@ -233,6 +233,18 @@ paste_from_failing_owners() {
     dialog_paste_fails "$mode" "$window"
   done
 
+  # The owner that failed copies anew from the same window: it is asked again
+  # at once, not taken for the failed one.
+  start_owner recopies
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v
+  poll 100 grep -qsx recopied "$work/owner" ||
+    { echo "e2e: the recopies owner was not asked, or did not copy anew" >&2; return 1; }
+  timeout 10 xdotool key --delay 15 ctrl+v Return ctrl+c
+  poll 100 clipboard_is "9 " ||
+    { echo "e2e: a paste after a new copy gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '9 '" >&2
+      return 1; }
+  stop_owner
+
   # Owners that work, asked after the failures: a text sent in pieces, a text
   # in one go, an empty text (no number), and files only (no text at all).
   start_owner incr

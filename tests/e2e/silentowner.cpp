@@ -5,6 +5,9 @@
 //   dies      names its formats and ends when the text is asked for
 //   slowincr  sends the text in one-byte pieces, one every 2 s
 //   incr      sends the text in one-byte pieces without delay
+//   recopies  as formats until the program that asked for the text gives up
+//             (its window goes), then takes the clipboard anew, as a copy in
+//             the same window would, prints "recopied" and serves as incr
 // TEXT is "4" unless given. Prints "owner" once it holds the selection, "dying"
 // as it ends for "dies", and "lost" when another program takes the selection,
 // and then ends.
@@ -26,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Mode { never, formats, dies, slowincr, incr };
+enum class Mode { never, formats, dies, slowincr, incr, recopies };
 
 struct Transfer {
     xcb_window_t requestor;
@@ -43,6 +46,7 @@ struct Owner {
     std::string text;
     xcb_atom_t clipboard, targets, utf8, incr;
     std::vector<Transfer> transfers;
+    xcb_window_t askedBy = XCB_WINDOW_NONE;
 };
 
 void say(const char* what)
@@ -86,6 +90,12 @@ void serveText(Owner& owner, const xcb_selection_request_event_t& request)
     case Mode::dies:
         say("dying");
         std::exit(0);
+    case Mode::recopies: {
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(owner.connection, request.requestor, XCB_CW_EVENT_MASK, &events);
+        owner.askedBy = request.requestor;
+        return;
+    }
     case Mode::slowincr:
     case Mode::incr:
         break;
@@ -137,6 +147,15 @@ void handle(Owner& owner, const xcb_generic_event_t& event)
     case XCB_PROPERTY_NOTIFY:
         pieceRead(owner, reinterpret_cast<const xcb_property_notify_event_t&>(event));
         break;
+    case XCB_DESTROY_NOTIFY:
+        if (owner.mode == Mode::recopies
+            && reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == owner.askedBy) {
+            xcb_set_selection_owner(owner.connection, owner.window, owner.clipboard, XCB_CURRENT_TIME);
+            owner.mode = Mode::incr;
+            xcb_flush(owner.connection);
+            say("recopied");
+        }
+        break;
     case XCB_SELECTION_CLEAR:
         say("lost");
         std::exit(0);
@@ -179,7 +198,7 @@ int waitMilliseconds(const Owner& owner)
 std::optional<Mode> modeNamed(std::string_view name)
 {
     const std::pair<std::string_view, Mode> modes[] = {{"never", Mode::never}, {"formats", Mode::formats},
-        {"dies", Mode::dies}, {"slowincr", Mode::slowincr}, {"incr", Mode::incr}};
+        {"dies", Mode::dies}, {"slowincr", Mode::slowincr}, {"incr", Mode::incr}, {"recopies", Mode::recopies}};
     for (const auto& [known, mode] : modes) {
         if (name == known)
             return mode;
@@ -193,7 +212,7 @@ int main(int argc, char* argv[])
 {
     const std::optional<Mode> mode = argc >= 2 ? modeNamed(argv[1]) : std::nullopt;
     if (!mode) {
-        std::fprintf(stderr, "usage: silentowner never|formats|dies|slowincr|incr [TEXT]\n");
+        std::fprintf(stderr, "usage: silentowner never|formats|dies|slowincr|incr|recopies [TEXT]\n");
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
