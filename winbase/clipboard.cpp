@@ -40,16 +40,16 @@ X11Selection* x11Selection()
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || QGuiApplication::platformName() != u"xcb")
         return nullptr;
+    if (!selection) {
+        // Qt hears of every new owner; a new copy deserves to be asked, even
+        // from the same window or from one whose id the server gave out again.
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, qGuiApp, [](QClipboard::Mode mode) {
+            if (mode == QClipboard::Clipboard && selection)
+                selection->forgetFailure();
+        });
+    }
     selection = std::make_unique<X11Selection>(nullptr, x11->connection());
-    if (!selection->connected())
-        return nullptr;
-    // Qt hears of every new owner; a new copy, even from the same window,
-    // deserves to be asked.
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, qGuiApp, [](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && selection)
-            selection->forgetFailure();
-    });
-    return selection.get();
+    return selection->connected() ? selection.get() : nullptr;
 }
 
 } // namespace

@@ -250,7 +250,10 @@ bool X11Selection::readProperty(xcb_window_t window, Reply& reply)
 template <class Wanted> bool X11Selection::waitFor(Wanted wanted, Clock::time_point deadline)
 {
     for (;;) {
+        // An owner that keeps sending cannot hold us past the deadline either.
         while (XcbPointer<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
+            if (Clock::now() >= deadline)
+                return false;
             if (wanted(*event))
                 return true;
         }
