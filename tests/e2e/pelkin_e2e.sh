@@ -221,13 +221,13 @@ paste_gives() {
 }
 
 # Owners that never answer, name their formats but send nothing, end in the
-# middle, or send so slowly that the text would take far longer than a
-# clipboard timeout. One clipboard timeout is 5 s; a paste may cost one, and
+# middle, send so slowly that the text would take far longer than a clipboard
+# timeout, or never stop sending. One clipboard timeout is 5 s; a paste may cost one, and
 # presses behind it against the same owner cost nothing.
 paste_from_failing_owners() {
   local locale=C.UTF-8 window mode
   start "$locale"
-  for mode in never formats dies slowincr; do
+  for mode in never formats dies slowincr endless; do
     paste_fails "$mode" 1 6000
     paste_fails "$mode" 3 7000
     dialog_paste_fails "$mode" "$window"

@@ -5,6 +5,7 @@
 //   dies      names its formats and ends when the text is asked for
 //   slowincr  sends the text in one-byte pieces, one every 2 s
 //   incr      sends the text in one-byte pieces without delay
+//   endless   as incr, but starts the text over instead of ending it
 //   recopies  as formats until the program that asked for the text gives up
 //             (its window goes), then takes the clipboard anew, as a copy in
 //             the same window would, prints "recopied" and serves as incr
@@ -29,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Mode { never, formats, dies, slowincr, incr, recopies };
+enum class Mode { never, formats, dies, slowincr, incr, endless, recopies };
 
 struct Transfer {
     xcb_window_t requestor;
@@ -98,6 +99,7 @@ void serveText(Owner& owner, const xcb_selection_request_event_t& request)
     }
     case Mode::slowincr:
     case Mode::incr:
+    case Mode::endless:
         break;
     }
     // The requestor deletes each piece once read; that is our cue for the next.
@@ -171,6 +173,8 @@ void sendPieces(Owner& owner)
     for (Transfer& transfer : owner.transfers) {
         if (!transfer.pieceWanted || transfer.due > now)
             continue;
+        if (owner.mode == Mode::endless && transfer.sent == owner.text.size())
+            transfer.sent = 0;
         const std::uint32_t length = transfer.sent < owner.text.size() ? 1 : 0;
         xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
                             owner.utf8, 8, length, owner.text.data() + transfer.sent);
@@ -198,7 +202,8 @@ int waitMilliseconds(const Owner& owner)
 std::optional<Mode> modeNamed(std::string_view name)
 {
     const std::pair<std::string_view, Mode> modes[] = {{"never", Mode::never}, {"formats", Mode::formats},
-        {"dies", Mode::dies}, {"slowincr", Mode::slowincr}, {"incr", Mode::incr}, {"recopies", Mode::recopies}};
+        {"dies", Mode::dies}, {"slowincr", Mode::slowincr}, {"incr", Mode::incr}, {"endless", Mode::endless},
+        {"recopies", Mode::recopies}};
     for (const auto& [known, mode] : modes) {
         if (name == known)
             return mode;
@@ -212,7 +217,7 @@ int main(int argc, char* argv[])
 {
     const std::optional<Mode> mode = argc >= 2 ? modeNamed(argv[1]) : std::nullopt;
     if (!mode) {
-        std::fprintf(stderr, "usage: silentowner never|formats|dies|slowincr|incr|recopies [TEXT]\n");
+        std::fprintf(stderr, "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies [TEXT]\n");
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
