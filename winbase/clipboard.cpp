@@ -31,25 +31,27 @@ std::optional<QString> qtClipboardText(FileAddresses addresses)
     return data->text();
 }
 
-// Our own reader on X; none on other platforms, where Qt's stays.
-X11Selection* x11Selection()
+std::unique_ptr<X11Selection> openX11Selection()
 {
-    static std::unique_ptr<X11Selection> selection;
-    if (selection && selection->connected())
-        return selection.get();
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || QGuiApplication::platformName() != u"xcb")
         return nullptr;
-    if (!selection) {
-        // Qt hears of every new owner; a new copy deserves to be asked, even
-        // from the same window or from one whose id the server gave out again.
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, qGuiApp, [](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard && selection)
-                selection->forgetFailure();
-        });
-    }
-    selection = std::make_unique<X11Selection>(nullptr, x11->connection());
-    return selection->connected() ? selection.get() : nullptr;
+    auto selection = std::make_unique<X11Selection>(nullptr, x11->connection());
+    // Qt hears of every new owner; a new copy deserves to be asked, even from
+    // the same window or from one whose id the server gave out again.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, qGuiApp,
+                     [reader = selection.get()](QClipboard::Mode mode) {
+                         if (mode == QClipboard::Clipboard)
+                             reader->forgetFailure();
+                     });
+    return selection;
+}
+
+// Our own reader on X; none on other platforms, where Qt's stays.
+X11Selection* x11Selection()
+{
+    static const std::unique_ptr<X11Selection> selection = openX11Selection();
+    return selection && selection->usable() ? selection.get() : nullptr;
 }
 
 } // namespace

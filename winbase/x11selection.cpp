@@ -38,6 +38,8 @@ constexpr std::uint32_t propertyPiece = 1u << 18;
 // cannot fill the memory within the timeout.
 constexpr qsizetype textLimit = 16 << 20;
 
+constexpr std::string_view propertyName = "PELKIN_SELECTION";
+
 constexpr std::string_view formatNames[] = {
     "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "text/plain", "text/uri-list"};
 
@@ -74,20 +76,23 @@ QString selectionText(SelectionFormat format, const QByteArray& bytes)
 X11Selection::X11Selection(const char* displayName, xcb_connection_t* qtConnection)
     : connection_(xcb_connect(displayName, nullptr))
 {
-    if (qtConnection) {
-        const xcb_setup_t* setup = xcb_get_setup(qtConnection);
-        qtIdBase_ = setup->resource_id_base;
-        qtIdMask_ = setup->resource_id_mask;
-    }
-    if (!connected())
+    if (xcb_connection_has_error(connection_) || !qtConnection)
         return;
+    const xcb_setup_t* setup = xcb_get_setup(qtConnection);
+    qtIdBase_ = setup->resource_id_base;
+    qtIdMask_ = setup->resource_id_mask;
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
     clipboard_ = atom("CLIPBOARD");
     targets_ = atom("TARGETS");
     incr_ = atom("INCR");
-    property_ = atom("PELKIN_SELECTION");
+    property_ = atom(propertyName);
     for (std::size_t i = 0; i < formatAtoms_.size(); ++i)
         formatAtoms_[i] = atom(formatNames[i]);
+    // Qt may have been given another display than $DISPLAY; the atom just made
+    // here has the same number on Qt's connection only if both reach one server.
+    XcbPointer<xcb_intern_atom_reply_t> there(xcb_intern_atom_reply(
+        qtConnection, xcb_intern_atom(qtConnection, 1, propertyName.size(), propertyName.data()), nullptr));
+    sameServer_ = property_ != XCB_ATOM_NONE && there && there->atom == property_;
 }
 
 X11Selection::~X11Selection()
@@ -95,9 +100,9 @@ X11Selection::~X11Selection()
     xcb_disconnect(connection_);
 }
 
-bool X11Selection::connected() const
+bool X11Selection::usable() const
 {
-    return xcb_connection_has_error(connection_) == 0;
+    return sameServer_ && xcb_connection_has_error(connection_) == 0;
 }
 
 std::uint32_t X11Selection::atom(std::string_view name)
@@ -257,7 +262,7 @@ template <class Wanted> bool X11Selection::waitFor(Wanted wanted, Clock::time_po
             if (wanted(*event))
                 return true;
         }
-        if (!connected())
+        if (!usable())
             return false;
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero())

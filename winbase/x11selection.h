@@ -36,7 +36,8 @@ public:
     X11Selection(const X11Selection&) = delete;
     X11Selection& operator=(const X11Selection&) = delete;
 
-    bool connected() const;
+    // Connected, to the server the windows are on.
+    bool usable() const;
     // Whether the clipboard's current owner is a window of this process.
     bool ownedHere();
     // nullopt when the owner offers no text or does not deliver it in time;
@@ -63,6 +64,7 @@ private:
     std::optional<QString> textFrom(std::uint32_t window, FileAddresses addresses, Clock::time_point deadline);
 
     xcb_connection_t* connection_ = nullptr;
+    bool sameServer_ = false;
     std::uint32_t qtIdBase_ = 0;
     std::uint32_t qtIdMask_ = 0;
     std::uint32_t root_ = 0;
