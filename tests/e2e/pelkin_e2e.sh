@@ -174,9 +174,8 @@ owner_text() {
 # the result is copied is the freeze. The sum must stay 8: a failed paste
 # changes nothing.
 paste_fails() {
-  local mode=$1 presses=$2 limit=$3 started waited
+  local mode=$1 presses=$2 limit=$3 started waited p pastes=()
   start_owner "$mode" "$(owner_text "$mode")"
-  local pastes=()
   for ((p = 0; p < presses; p++)); do pastes+=(ctrl+v); done
   started=$(date +%s%N)
   timeout 10 xdotool key --delay 15 Escape 5 KP_Add "${pastes[@]}" 3 Return ctrl+c
@@ -222,8 +221,8 @@ paste_gives() {
 
 # Owners that never answer, name their formats but send nothing, end in the
 # middle, send so slowly that the text would take far longer than a clipboard
-# timeout, or never stop sending. One clipboard timeout is 5 s; a paste may cost one, and
-# presses behind it against the same owner cost nothing.
+# timeout, or never stop sending. One clipboard timeout is 5 s; a paste may cost
+# one, and presses behind it against the same owner cost nothing.
 paste_from_failing_owners() {
   local locale=C.UTF-8 window mode
   start "$locale"
