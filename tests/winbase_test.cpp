@@ -48,7 +48,7 @@ TEST(SingleByteTexts, KeepLatin1AndMarkTheRest)
 }
 
 // Texts as X clipboard owners deliver them: the format decides the encoding,
-// a C string's closing NUL is no part of the text, and files come as one
+// a C string's closing NUL is dropped, and files come as one
 // readable address a line.
 TEST(SelectionTexts, DecodeAsTheirFormatSays)
 {
