@@ -1,5 +1,6 @@
 #include "winbase/fullstop.h"
 #include "winbase/latin1.h"
+#include "winbase/x11selection.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,33 @@ TEST(SingleByteTexts, KeepLatin1AndMarkTheRest)
             EXPECT_EQ(fromSingleByte(row.bytes), row.text);
         }
     }
+}
+
+// Texts as X clipboard owners deliver them: the format decides the encoding,
+// a C string's closing NUL is dropped, and files come as one
+// readable address a line.
+TEST(SelectionTexts, DecodeAsTheirFormatSays)
+{
+    struct Case {
+        const char* name;
+        SelectionFormat format;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case rows[] = {
+        {"Utf8", SelectionFormat::utf8, "5\xc3\xa9", QStringLiteral("5\u00e9")},
+        {"Latin1", SelectionFormat::latin1, "5\xe9", QStringLiteral("5\u00e9")},
+        {"PlainMimeIsUtf8", SelectionFormat::plainMime, "\xe2\x82\xac", QStringLiteral("\u20ac")},
+        {"ClosingNul", SelectionFormat::utf8, QByteArray("42\0", 3), QStringLiteral("42")},
+        {"InnerNulStays", SelectionFormat::latin1, QByteArray("4\0" "2", 3), QStringLiteral("4") + QChar(0) + u'2'},
+        {"OnlyOneClosingNul", SelectionFormat::utf8Mime, QByteArray("7\0\0", 3), QStringLiteral("7") + QChar(0)},
+        {"Empty", SelectionFormat::utf8, QByteArray(), QString()},
+        {"Files", SelectionFormat::fileAddresses,
+         "# from a file manager\r\nfile:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n",
+         QStringLiteral("file:///tmp/a b.txt\nfile:///tmp/c.txt")},
+    };
+    for (const Case& row : rows)
+        EXPECT_EQ(selectionText(row.format, row.bytes), row.text) << row.name;
 }
 
 } // namespace

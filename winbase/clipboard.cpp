@@ -1,12 +1,22 @@
 #include "winbase/clipboard.h"
 
+#include "winbase/x11selection.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace pelkin {
+#include <memory>
 
-std::optional<QString> clipboardText(FileAddresses addresses)
+namespace pelkin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One paste waits this long in all, whatever the owner does.
+constexpr auto clipboardTimeout = 5s;
+
+std::optional<QString> qtClipboardText(FileAddresses addresses)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -19,6 +29,41 @@ std::optional<QString> clipboardText(FileAddresses addresses)
     if (!plain && !(files && addresses == FileAddresses::asText))
         return std::nullopt;
     return data->text();
+}
+
+std::unique_ptr<X11Selection> openX11Selection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    auto selection = std::make_unique<X11Selection>(nullptr, x11->connection());
+    // Qt hears of every new owner; a new copy deserves to be asked, even from
+    // the same window or from one whose id the server gave out again.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, qGuiApp,
+                     [reader = selection.get()](QClipboard::Mode mode) {
+                         if (mode == QClipboard::Clipboard)
+                             reader->forgetFailure();
+                     });
+    return selection;
+}
+
+// Our own reader on X; none on other platforms, where Qt's stays.
+X11Selection* x11Selection()
+{
+    static const std::unique_ptr<X11Selection> selection = openX11Selection();
+    return selection && selection->usable() ? selection.get() : nullptr;
+}
+
+} // namespace
+
+std::optional<QString> clipboardText(FileAddresses addresses)
+{
+    // What we copied ourselves Qt hands over without asking anyone.
+    if (!QGuiApplication::clipboard()->ownsClipboard()) {
+        if (X11Selection* selection = x11Selection(); selection && !selection->ownedHere())
+            return selection->text(addresses, clipboardTimeout);
+    }
+    return qtClipboardText(addresses);
 }
 
 } // namespace pelkin

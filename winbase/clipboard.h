@@ -10,9 +10,9 @@ namespace pelkin {
 // them as text, as Qt does, or offers no text.
 enum class FileAddresses { asText, asNoText };
 
-// The clipboard's text, or nullopt when it offers none. The owner is asked once
-// for its formats and only then for the text, so an owner that never answers
-// costs one clipboard timeout, not one per question.
+// The clipboard's text, or nullopt when it offers none or does not deliver it
+// in time. A paste waits one clipboard timeout at most, and not at all while
+// the owner that last failed to answer still holds the clipboard.
 std::optional<QString> clipboardText(FileAddresses addresses);
 
 } // namespace pelkin

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a real X server: types a calculation with real key events,
 # copies the display with Ctrl+C and reads the clipboard, under a "," locale and
-# a "." locale; then pastes from a clipboard owner that never answers and fails
-# when the window stays frozen longer than one clipboard timeout allows.
+# a "." locale; then pastes from clipboard owners that fail in different ways and
+# fails when the window stays frozen longer than one clipboard timeout allows or
+# a failed paste changes the calculation.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
 
@@ -128,19 +129,31 @@ run() {
   echo "e2e: $locale gives '$expected' and '$converted'"
 }
 
-# Starts the clipboard owner that never answers; it holds the clipboard until
-# the window's next Copy takes it back.
-silence_clipboard() {
-  "$silentowner" >"$work/owner" 2>"$work/owner.log" &
+# start_owner MODE [TEXT]: a clipboard owner that serves as MODE says (see
+# silentowner.cpp); it holds the clipboard until the window's next Copy takes it.
+start_owner() {
+  local mode=$1
+  "$silentowner" "$@" >"$work/owner" 2>"$work/owner.log" &
   owner_pid=$!
   poll 100 grep -qsx owner "$work/owner" ||
-    { echo "e2e: the silent owner did not take the clipboard" >&2; cat "$work/owner.log" >&2; return 1; }
+    { echo "e2e: the $mode owner did not take the clipboard" >&2; cat "$work/owner.log" >&2; return 1; }
 }
 
-quiet_clipboard() {
-  kill "$owner_pid"
+stop_owner() {
+  kill "$owner_pid" 2>/dev/null || true
   wait "$owner_pid" 2>/dev/null || true
   owner_pid=
+}
+
+# The owner has let go of the clipboard: the window copied, or it ended itself.
+# Until then nothing else asks it, so the window alone meets its failure.
+owner_done() {
+  grep -qsx -e lost -e dying "$work/owner"
+}
+
+# Ctrl+C has run once the owner let go, so the clipboard holds the display.
+display_copied_is() {
+  owner_done && clipboard_now_is "$1"
 }
 
 milliseconds_since() {
@@ -151,43 +164,104 @@ dialog_gone() {
   ! xdotool search --onlyvisible --name '^Rate per Euro' >/dev/null 2>&1
 }
 
-# Ctrl+V while the clipboard's owner never answers, in the window and in the
-# add-currency dialog's rate field: the keys typed behind it wait for the paste,
-# so the time until they take effect is the freeze. One clipboard timeout is
-# 5 s; a paste may cost one, not one per question it asks.
-paste_from_silent_owner() {
-  local locale=C.UTF-8 window started window_wait dialog_wait
-  start "$locale"
+# Sent a byte every 2 s, the slow owner's text would take 18 s in all.
+owner_text() {
+  if [[ $1 == slowincr ]]; then echo 12345678; else echo 4; fi
+}
 
-  silence_clipboard
+# paste_fails MODE PRESSES LIMIT_MS: 5 + Ctrl+V (PRESSES times) 3 = while the
+# owner fails; the keys typed behind the pastes wait for them, so the time until
+# the result is copied is the freeze. The sum must stay 8: a failed paste
+# changes nothing.
+paste_fails() {
+  local mode=$1 presses=$2 limit=$3 started waited p pastes=()
+  start_owner "$mode" "$(owner_text "$mode")"
+  for ((p = 0; p < presses; p++)); do pastes+=(ctrl+v); done
   started=$(date +%s%N)
-  timeout 10 xdotool key --delay 15 Escape 7 ctrl+v Escape 8 ctrl+c
-  poll 300 clipboard_now_is "8 " ||
-    { echo "e2e: the window did not answer within 30 s of a paste from a silent owner" >&2; return 1; }
-  window_wait=$(milliseconds_since "$started")
-  quiet_clipboard
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add "${pastes[@]}" 3 Return ctrl+c
+  if ! poll 300 display_copied_is "8 "; then
+    echo "e2e: $presses paste(s) from the $mode owner: after 30 s the clipboard holds" \
+         "'$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '8 '" >&2
+    return 1
+  fi
+  waited=$(milliseconds_since "$started")
+  stop_owner
+  echo "e2e: $presses paste(s) from the $mode owner froze the window for $waited ms"
+  ((waited <= limit)) || { echo "e2e: that is more than $limit ms" >&2; return 1; }
+}
 
-  silence_clipboard
+# The same in the add-currency dialog's rate field: Esc cancels the dialog once
+# the paste has ended.
+dialog_paste_fails() {
+  local mode=$1 window=$2 dialog started waited
+  start_owner "$mode" "$(owner_text "$mode")"
   timeout 10 xdotool key alt+a
-  local dialog
   dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Rate per Euro') ||
     { echo "e2e: Alt+A opened no add-currency dialog" >&2; return 1; }
   timeout 10 xdotool windowfocus --sync "${dialog%%$'\n'*}"
   started=$(date +%s%N)
-  # Esc cancels the dialog once the paste has ended.
   timeout 10 xdotool key --delay 15 ctrl+v Escape
   poll 300 dialog_gone ||
-    { echo "e2e: the dialog did not answer within 30 s of a paste from a silent owner" >&2; return 1; }
-  dialog_wait=$(milliseconds_since "$started")
-  quiet_clipboard
+    { echo "e2e: the dialog did not answer within 30 s of a paste from the $mode owner" >&2; return 1; }
+  waited=$(milliseconds_since "$started")
+  stop_owner
   # Without a window manager the focus does not return by itself.
   timeout 10 xdotool windowfocus --sync "$window"
+  echo "e2e: a paste from the $mode owner froze the dialog for $waited ms"
+  ((waited <= 6000)) || { echo "e2e: that is more than 6 s" >&2; return 1; }
+}
+
+# paste_gives EXPECTED: 5 + Ctrl+V = with a clipboard that works.
+paste_gives() {
+  local expected=$1
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v Return ctrl+c
+  poll 100 clipboard_is "$expected" ||
+    { echo "e2e: 5 + paste gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$expected'" >&2; return 1; }
+}
+
+# Owners that never answer, name their formats but send nothing, end in the
+# middle, send so slowly that the text would take far longer than a clipboard
+# timeout, or never stop sending. One clipboard timeout is 5 s; a paste may cost
+# one, and presses behind it against the same owner cost nothing.
+paste_from_failing_owners() {
+  local locale=C.UTF-8 window mode
+  start "$locale"
+  for mode in never formats dies slowincr endless; do
+    paste_fails "$mode" 1 6000
+    paste_fails "$mode" 3 7000
+    dialog_paste_fails "$mode" "$window"
+  done
+
+  # The owner that failed copies anew from the same window: it is asked again
+  # at once, not taken for the failed one.
+  start_owner recopies
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v
+  poll 100 grep -qsx recopied "$work/owner" ||
+    { echo "e2e: the recopies owner was not asked, or did not copy anew" >&2; return 1; }
+  timeout 10 xdotool key --delay 15 ctrl+v Return ctrl+c
+  poll 100 clipboard_is "9 " ||
+    { echo "e2e: a paste after a new copy gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '9 '" >&2
+      return 1; }
+  stop_owner
+
+  # Owners that work, asked after the failures: a text sent in pieces, a text
+  # in one go, an empty text (no number), and files only (no text at all).
+  start_owner incr
+  paste_gives "9 "
+  stop_owner
+  printf 4 | timeout 10 xclip -selection clipboard >/dev/null 2>&1
+  paste_gives "9 "
+  timeout 10 xclip -selection clipboard </dev/null >/dev/null 2>&1
+  paste_gives "error "
+  printf 'file:///tmp/a.txt\r\n' | timeout 10 xclip -selection clipboard -t text/uri-list >/dev/null 2>&1
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v 3 Return ctrl+c
+  poll 100 clipboard_is "8 " ||
+    { echo "e2e: pasting files gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '8 '" >&2; return 1; }
 
   finish "$locale"
-  echo "e2e: a paste from a silent clipboard owner froze the window for $window_wait ms, the dialog for $dialog_wait ms"
-  ((window_wait <= 6000 && dialog_wait <= 6000)) || { echo "e2e: that is more than 6 s" >&2; return 1; }
+  echo "e2e: failed pastes changed nothing, working ones pasted"
 }
 
 run "$comma_locale" "15,55 " "51,1291881196218 "
 run C.UTF-8 "128.5 " "51.1291881196218 "
-paste_from_silent_owner
+paste_from_failing_owners
