@@ -16,14 +16,16 @@ for tool in Xvfb xdotool xclip localedef; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
 pelkin_pid=
 owner_pid=
 cleanup() {
-  for pid in $owner_pid $pelkin_pid $xvfb_pid; do
+  for pid in $owner_pid $pelkin_pid; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,14 +42,8 @@ poll() {
   return 1
 }
 
-# Xvfb chooses a free display number and writes it to fd 3; -noreset keeps it
-# accepting clients while one program ends and the next starts.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 100 test -s "$work/display" || { echo "e2e: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# -noreset keeps the server's state while one program ends and the next starts.
+start_xvfb -noreset || exit 1
 
 # A German locale, made privately when the system has none.
 comma_locale=de_DE.UTF-8
