@@ -2,6 +2,7 @@
 #include "calc/errors.h"
 #include "calc/invariants.h"
 #include "currency/currencytable.h"
+#include "tests/currencyinside.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "%s\n", broken.c_str());
             std::abort();
         }
-        if (table.size() != table.ratelist().size())
+        if (table.size() != ratelist(table).size())
             std::abort();
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "calc/invariants.h"
 #include "calc/numtext.h"
 #include "currency/currencytable.h"
+#include "currencyinside.h"
 #include "keydriver.h"
 
 #include <gtest/gtest.h>
@@ -735,7 +736,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
                 auto slot = random() % 2 ? CurrencyTable::currency1 : CurrencyTable::currency2;
                 std::size_t row = random() % table.size();
                 key = "select " + table.symbol(row);
-                expectedQuote = table.ratelist()[row];
+                expectedQuote = ratelist(table)[row];
                 const Extended rate = table.rate(slot);
                 table.setSymbol(slot, table.symbol(row));
                 try {
