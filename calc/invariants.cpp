@@ -8,7 +8,7 @@ std::string brokenInvariant(const Calculator& calculator)
 {
     const CalcState& state = calculator.state();
     const std::string entry(state.entry.text());
-    if (entry.empty() || entry.size() > Entry::capacity)
+    if (entry.size() == 0 || entry.size() > Entry::capacity)
         return "entry holds " + std::to_string(entry.size()) + " characters: \"" + entry + '"';
     const char op = state.pendingop;
     if (op != '\0' && !operatorKey(op))
