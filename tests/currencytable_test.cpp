@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, CurrencyTest, testing::Values(',', '.'),
 // the product or quotient rounded the same way, then 18 significant digits to
 // nearest and 15 half away from zero, as numtotext writes them
 // (tests/currency_expected.py prints these rows).
-TEST_P(CurrencyTest, EveryBuiltinRowConvertsOneHundredToTheLastDigit)
+TEST_P(CurrencyTest, EveryBuiltinRowHoldsTheOfficialFigureAndConvertsToTheLastDigit)
 {
     struct Row {
         const char* symbol;
