@@ -1,5 +1,6 @@
 #include "about/tfabout.h"
 
+#include "currency/currencytable.h"
 #include "ui_tfabout.h"
 #include "winbase/errorbox.h"
 #include "winbase/pelkinversion.h"
@@ -45,10 +46,7 @@ void Tfabout::FormCreate(QObject*)
         label->setText(text);
     // The list is too long for the fixed panel, so it is one hover or screen
     // reader away from the two lines that name the source.
-    const QString builtIn = QString::fromUtf8(
-        "Built in: EUR; ATS, BEF, DEM, ESP, FIM, FRF, IEP, ITL, LUF, NLG, PTE (1 January 1999); "
-        "GRD (2001); SIT (2007); CYP, MTL (2008); SKK (2009); EEK (2011); LVL (2014); "
-        "LTL (2015); HRK (2023); BGN (1 January 2026).");
+    const QString builtIn = QString::fromStdString(builtinCurrencyList());
     for (QLabel* label : {ui->ratesource1, ui->ratesource2}) {
         label->setToolTip(builtIn);
         label->setAccessibleDescription(builtIn);

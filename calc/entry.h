@@ -14,7 +14,6 @@ public:
 
     std::string_view text() const { return {chars_.data(), length_}; }
     std::size_t size() const { return length_; }
-    bool empty() const { return length_ == 0; }
     char back() const { return chars_[length_ - 1]; }
 
     // Callers check the typing limit first; a full buffer ignores the character.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace pelkin {
 
@@ -9,6 +11,17 @@ class ConversionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The message of the conversion error for `text`.
+inline std::string conversionMessage(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 40);
+    message += '\'';
+    message += text;
+    message += "' ist kein gültiger Fließkommawert";
+    return message;
+}
 
 // Invalid operation, division by zero or overflow of the extended format.
 // Underflow and inexact results never raise it.

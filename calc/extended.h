@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
-// The engine computes on `Extended`, the 80-bit extended format. On x86-64 that is
-// the hardware's long double; elsewhere (or with PELKIN_SOFT_EXTENDED) the same
-// format in software, giving the same bits.
-#if defined(__x86_64__) && !defined(PELKIN_SOFT_EXTENDED)
-#define PELKIN_HARD_EXTENDED 1
+// The engine computes on `Extended`, the 80-bit extended format: the hardware's
+// long double, or the same format in software, giving the same bits. CMake alone
+// picks one and says which in PELKIN_HARD_EXTENDED.
+#ifndef PELKIN_HARD_EXTENDED
+#error "PELKIN_HARD_EXTENDED comes from CMake (target pelkin_extended)"
+#endif
+#if PELKIN_HARD_EXTENDED
 #include <cmath>
 #include <cstring>
 #else
@@ -32,6 +34,7 @@ inline long double extendedFromBits(std::uint16_t signExponent, std::uint64_t si
     return value;
 }
 
+// For tests, whose literals are the platform's long double.
 inline long double extendedFromNative(long double x) { return x; }
 
 inline std::uint16_t signExponentOf(long double x)
@@ -58,7 +61,7 @@ inline bool hasZeroExponent(long double x)
     return (signExponentOf(x) & 0x7FFF) == 0;
 }
 
-// glibc's printf and strtold are exact for the x87 format.
+// glibc's printf and strtold are exact for the x87 format (hardextended.cpp).
 void decimal18(long double x, char digits[18], int& exponent);
 void readDecimal(const std::string& digitsAndExponent, long double& value);
 #else
@@ -69,7 +72,8 @@ inline SoftExtended extendedFromBits(std::uint16_t signExponent, std::uint64_t s
     return SoftExtended::fromBits(signExponent, significand);
 }
 
-// The platform's long double (another format here) rounded once to the format.
+// For tests: the platform's long double (another format here) rounded once to
+// the format.
 inline SoftExtended extendedFromNative(long double x) { return SoftExtended::fromNative(x); }
 
 inline std::uint16_t signExponentOf(SoftExtended x) { return x.signExponent(); }

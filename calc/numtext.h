@@ -24,15 +24,4 @@ std::string numtofixed(Extended value, int decimals, char separator);
 // The correctly rounded value of a number text; throws ConversionError otherwise.
 Extended texttonum(std::string_view text, char separator);
 
-// The message of the conversion error for `text`.
-inline std::string conversionMessage(std::string_view text)
-{
-    std::string message;
-    message.reserve(text.size() + 40);
-    message += '\'';
-    message += text;
-    message += "' ist kein gültiger Fließkommawert";
-    return message;
-}
-
 } // namespace pelkin

@@ -6,7 +6,6 @@
 #include "calc/entry.h"
 #include "calc/errors.h"
 #include "calc/extended.h"
-#include "calc/numtext.h"
 
 #include <algorithm>
 #include <string>

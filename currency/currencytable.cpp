@@ -3,13 +3,55 @@
 #include "calc/errors.h"
 #include "calc/numtext.h"
 
+#include <array>
+#include <map>
+#include <vector>
+
 namespace pelkin {
+namespace {
+
+// The official figures read once, by the engine's own reader, so the values are
+// the same on every processor and every path.
+const std::array<Extended, builtinRowsEnd>& builtinRates()
+{
+    static const std::array<Extended, builtinRowsEnd> rates = [] {
+        std::array<Extended, builtinRowsEnd> read;
+        for (std::size_t row = 0; row < builtinRowsEnd; ++row)
+            read[row] = texttonum(builtinCurrencies[row].ratePerEuro, '.');
+        return read;
+    }();
+    return rates;
+}
+
+} // namespace
+
+std::string builtinCurrencyList()
+{
+    std::string list = "Built in:";
+    std::map<int, std::vector<const char*>> byYear;
+    for (const BuiltinCurrency& currency : builtinCurrencies) {
+        if (currency.fixedIn == 0)
+            list += std::string(" ") + currency.symbol + ";";
+        else
+            byYear[currency.fixedIn].push_back(currency.symbol);
+    }
+    // Every date is a 1 January; the first and the last group say so.
+    for (auto group = byYear.begin(); group != byYear.end(); ++group) {
+        const bool first = group == byYear.begin();
+        const bool last = std::next(group) == byYear.end();
+        for (std::size_t i = 0; i < group->second.size(); ++i)
+            list += std::string(i == 0 ? " " : ", ") + group->second[i];
+        list += first || last ? " (1 January " : " (";
+        list += std::to_string(group->first) + (last ? ")." : ");");
+    }
+    return list;
+}
 
 CurrencyTable::CurrencyTable(char separator)
 {
-    for (const BuiltinCurrency& currency : builtinCurrencies) {
-        symbols_.emplace_back(currency.symbol);
-        ratelist_.push_back(numtotext(extendedFromNative(currency.ratePerEuro), separator));
+    for (std::size_t row = 0; row < builtinRowsEnd; ++row) {
+        symbols_.emplace_back(builtinCurrencies[row].symbol);
+        ratelist_.push_back(numtotext(builtinRates()[row], separator));
     }
     rate1_ = texttonum(ratelist_[startingRows[currency1]], separator);
     rate2_ = texttonum(ratelist_[startingRows[currency2]], separator);
@@ -26,9 +68,9 @@ std::string CurrencyTable::description(std::size_t row, char separator) const
     if (row < builtinRowsEnd) {
         const BuiltinCurrency& currency = builtinCurrencies[row];
         std::string text = std::string(currency.name) + " \u2014 " +
-                           numtotext(extendedFromNative(currency.ratePerEuro), separator) + " per euro";
-        if (*currency.fixedOn)
-            text += std::string(", fixed ") + currency.fixedOn;
+                           numtotext(builtinRates()[row], separator) + " per euro";
+        if (currency.fixedIn != 0)
+            text += ", fixed 1 January " + std::to_string(currency.fixedIn);
         return text;
     }
     // Shown as the calculator would show the rate; a text the separator of this

@@ -12,38 +12,38 @@
 namespace pelkin {
 
 // The euro and every currency fixed to it by Council Regulation (EC) No 2866/98
-// and its amendments, as the extended values nearest to their official rates per
-// euro: first the twelve of 1 January 1999, then the later ones, each group in
-// alphabetical order. Names and dates are for people, never parsed.
+// and its amendments, with their official rates per euro as the regulation writes
+// them: first the twelve of 1 January 1999, then the later ones, each group in
+// alphabetical order. Each was fixed for the 1 January of the year it joined.
 struct BuiltinCurrency {
     const char* symbol;
-    long double ratePerEuro;
+    const char* ratePerEuro;  // read by texttonum with '.', never by the C library
     const char* name;
-    const char* fixedOn;  // empty for the euro itself
+    int fixedIn;  // 0 for the euro itself
 };
 inline constexpr BuiltinCurrency builtinCurrencies[] = {
-    {"ATS", 13.7603L, "Austrian schilling", "1 January 1999"},
-    {"BEF", 40.3399L, "Belgian franc", "1 January 1999"},
-    {"DEM", 1.95583L, "Deutsche Mark", "1 January 1999"},
-    {"ESP", 166.386L, "Spanish peseta", "1 January 1999"},
-    {"EUR", 1.0L, "Euro", ""},
-    {"FIM", 5.94573L, "Finnish markka", "1 January 1999"},
-    {"FRF", 6.55957L, "French franc", "1 January 1999"},
-    {"IEP", 0.787564L, "Irish pound", "1 January 1999"},
-    {"ITL", 1936.27L, "Italian lira", "1 January 1999"},
-    {"LUF", 40.3399L, "Luxembourg franc", "1 January 1999"},
-    {"NLG", 2.20371L, "Dutch guilder", "1 January 1999"},
-    {"PTE", 200.482L, "Portuguese escudo", "1 January 1999"},
-    {"BGN", 1.95583L, "Bulgarian lev", "1 January 2026"},
-    {"CYP", 0.585274L, "Cyprus pound", "1 January 2008"},
-    {"EEK", 15.6466L, "Estonian kroon", "1 January 2011"},
-    {"GRD", 340.750L, "Greek drachma", "1 January 2001"},
-    {"HRK", 7.53450L, "Croatian kuna", "1 January 2023"},
-    {"LTL", 3.45280L, "Lithuanian litas", "1 January 2015"},
-    {"LVL", 0.702804L, "Latvian lats", "1 January 2014"},
-    {"MTL", 0.429300L, "Maltese lira", "1 January 2008"},
-    {"SIT", 239.640L, "Slovenian tolar", "1 January 2007"},
-    {"SKK", 30.1260L, "Slovak koruna", "1 January 2009"},
+    {"ATS", "13.7603", "Austrian schilling", 1999},
+    {"BEF", "40.3399", "Belgian franc", 1999},
+    {"DEM", "1.95583", "Deutsche Mark", 1999},
+    {"ESP", "166.386", "Spanish peseta", 1999},
+    {"EUR", "1", "Euro", 0},
+    {"FIM", "5.94573", "Finnish markka", 1999},
+    {"FRF", "6.55957", "French franc", 1999},
+    {"IEP", "0.787564", "Irish pound", 1999},
+    {"ITL", "1936.27", "Italian lira", 1999},
+    {"LUF", "40.3399", "Luxembourg franc", 1999},
+    {"NLG", "2.20371", "Dutch guilder", 1999},
+    {"PTE", "200.482", "Portuguese escudo", 1999},
+    {"BGN", "1.95583", "Bulgarian lev", 2026},
+    {"CYP", "0.585274", "Cyprus pound", 2008},
+    {"EEK", "15.6466", "Estonian kroon", 2011},
+    {"GRD", "340.750", "Greek drachma", 2001},
+    {"HRK", "7.53450", "Croatian kuna", 2023},
+    {"LTL", "3.45280", "Lithuanian litas", 2015},
+    {"LVL", "0.702804", "Latvian lats", 2014},
+    {"MTL", "0.429300", "Maltese lira", 2008},
+    {"SIT", "239.640", "Slovenian tolar", 2007},
+    {"SKK", "30.1260", "Slovak koruna", 2009},
 };
 // The first row fixed after 1999, and the first row the user added.
 inline constexpr std::size_t laterRowsBegin = 12;
@@ -66,6 +66,10 @@ constexpr std::size_t builtinRow(std::string_view symbol)
     throw "no built-in currency of that symbol";
 }
 
+// The built-in symbols for the about box, in UTF-8: the euro, then the rest by
+// the year they were fixed.
+std::string builtinCurrencyList();
+
 // Currency 1 and currency 2 as the window opens.
 inline constexpr std::array<std::size_t, 2> startingRows = {builtinRow("DEM"), builtinRow("EUR")};
 
@@ -87,7 +91,6 @@ public:
 
     std::size_t size() const { return symbols_.size(); }
     const std::string& symbol(std::size_t row) const { return symbols_[row]; }
-    const std::vector<std::string>& ratelist() const { return ratelist_; }
     void append(std::string symbol, std::string rateText);
 
     // What a currency item tells the user beyond its symbol, in UTF-8: the name,
@@ -113,6 +116,8 @@ public:
     ConversionFactors eurodmFactors() const { return {rate1_, rate2_}; }
 
 private:
+    friend struct CurrencyTableInside;  // tests read the stored texts
+
     std::vector<std::string> symbols_;
     std::vector<std::string> ratelist_;
     std::string cur1_ = builtinCurrencies[startingRows[currency1]].symbol;

@@ -21,9 +21,6 @@ public:
     // Exactly three characters, a blank for each empty position.
     QString symbolText() const;
 
-    // Changed by the user since it last got the focus.
-    bool isEdited() const { return edited_; }
-
     // An edited field with an empty position keeps the focus.
     bool mayBeLeft() const;
 
@@ -45,6 +42,7 @@ private:
     void putPositions(const QString& positions, qsizetype cursor);
 
     QString textOnEntry_;
+    // Changed by the user since it last got the focus.
     bool edited_ = false;
     bool takingFocusBack_ = false;
 };

@@ -1,4 +1,5 @@
 #include "currency/currencytable.h"
+#include "tests/currencyinside.h"
 
 #include <cmath>
 #include <cstdint>
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             table.append(std::string(symbol), std::string(rate));
 
         bool added = table.size() == before + 1;
-        if (added != (rateGood && symbolGood) || table.size() != table.ratelist().size())
+        if (added != (rateGood && symbolGood) || table.size() != ratelist(table).size())
             std::abort();
         if ((verdict == pelkin::NewCurrencyVerdict::badRate) == rateGood)
             std::abort();

@@ -1,6 +1,7 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "currency/currencytable.h"
+#include "tests/currencyinside.h"
 #include "tests/support/invariants.h"
 
 #include <cstdint>
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "%s\n", broken.c_str());
             std::abort();
         }
-        if (table.size() != table.ratelist().size())
+        if (table.size() != ratelist(table).size())
             std::abort();
     }
     return 0;

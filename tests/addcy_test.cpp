@@ -127,7 +127,7 @@ public:
         press(Qt::Key_End);
         press(Qt::Key_Backspace);
         ASSERT_EQ(symbol()->text(), QStringLiteral("XY_"));
-        ASSERT_TRUE(symbol()->isEdited());
+        ASSERT_FALSE(symbol()->mayBeLeft());
     }
 
     void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
@@ -460,7 +460,7 @@ TEST_F(AddCurrencyDialog, EmptySymbolIsPromptedWithQuestionMarkWhichIsNoSymbolEi
     EXPECT_EQ(symbol()->text(), QStringLiteral("?__"));
     EXPECT_EQ(symbol()->symbolText(), QStringLiteral("?  "));
     EXPECT_TRUE(symbol()->hasFocus());
-    EXPECT_FALSE(symbol()->isEdited());
+    EXPECT_TRUE(symbol()->mayBeLeft());  // incomplete, but not the user's edit
     EXPECT_EQ(rate()->text(), QStringLiteral("2.5"));
 
     // The field does not object to its own "?", but OK does.
@@ -492,7 +492,7 @@ TEST_F(AddCurrencyDialog, SymbolTakesLettersInUpperCaseAndBeepsAwayTheRest)
     EXPECT_EQ(symbol()->text(), QStringLiteral("A\u00df\u00c4"));
 }
 
-TEST_F(AddCurrencyDialog, ProgramWritesKeepThreePositions)
+TEST_F(AddCurrencyDialog, ProgramWritesKeepThreePositionsAndUndoTheUsersEdit)
 {
     const struct {
         const char* written;
@@ -505,11 +505,18 @@ TEST_F(AddCurrencyDialog, ProgramWritesKeepThreePositions)
         {"_y_", "_Y_", " Y "},
         {"ABCD", "ABC", "ABC"},
     };
+    ASSERT_NO_FATAL_FAILURE(editSymbolToIncomplete());
     for (const auto& write : writes) {
         symbol()->setText(QString::fromUtf8(write.written));
         EXPECT_EQ(symbol()->text(), QString::fromUtf8(write.shown)) << write.written;
         EXPECT_EQ(symbol()->symbolText(), QString::fromUtf8(write.read)) << write.written;
-        EXPECT_FALSE(symbol()->isEdited());
+        // No longer the user's edit: it may be left even with empty positions.
+        EXPECT_TRUE(symbol()->mayBeLeft()) << write.written;
+        // The user's "XY_" again for the next write.
+        symbol()->setText(QStringLiteral("XYZ"));
+        press(Qt::Key_End);
+        press(Qt::Key_Backspace);
+        ASSERT_FALSE(symbol()->mayBeLeft());
     }
 }
 
@@ -594,9 +601,9 @@ TEST_F(AddCurrencyDialog, EscRestoresTheSymbolOnEntryAndTheNextEscCancels)
 
     press(Qt::Key_Escape);
     EXPECT_EQ(symbol()->text(), QStringLiteral("XYZ"));
-    EXPECT_FALSE(symbol()->isEdited());
     EXPECT_TRUE(dialog->isVisible());
 
+    // Unedited again, so this Escape is the dialog's.
     press(Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

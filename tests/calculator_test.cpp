@@ -2,6 +2,7 @@
 #include "calc/errors.h"
 #include "calc/numtext.h"
 #include "currency/currencytable.h"
+#include "currencyinside.h"
 #include "keydriver.h"
 #include "tests/support/invariants.h"
 
@@ -721,7 +722,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
                 auto slot = random() % 2 ? CurrencyTable::currency1 : CurrencyTable::currency2;
                 std::size_t row = random() % table.size();
                 key = "select " + table.symbol(row);
-                expectedQuote = table.ratelist()[row];
+                expectedQuote = ratelist(table)[row];
                 const Extended rate = table.rate(slot);
                 table.setSymbol(slot, table.symbol(row));
                 try {

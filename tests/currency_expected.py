@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the expected rows of EveryBuiltinRowConvertsOneHundredToTheLastDigit
+"""Prints the expected rows of EveryBuiltinRowHoldsTheOfficialFigureAndConvertsToTheLastDigit
 with exact rational arithmetic, independent of the calculator's own code."""
 from fractions import Fraction as F
 import math

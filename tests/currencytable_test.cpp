@@ -3,6 +3,7 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
+#include "currencyinside.h"
 #include "keydriver.h"
 
 #include <gtest/gtest.h>
@@ -59,35 +60,14 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Separators, CurrencyTest, testing::Values(',', '.'),
                          [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
 
-TEST_P(CurrencyTest, BuiltinRatesAreTheOfficialFiguresAndReadBackExactly)
-{
-    struct Rate {
-        const char* symbol;
-        const char* text;
-    };
-    const Rate rows[] = {
-        {"ATS", "13,7603"}, {"BEF", "40,3399"}, {"DEM", "1,95583"}, {"ESP", "166,386"},
-        {"EUR", "1"},       {"FIM", "5,94573"}, {"FRF", "6,55957"}, {"IEP", "0,787564"},
-        {"ITL", "1936,27"}, {"LUF", "40,3399"}, {"NLG", "2,20371"}, {"PTE", "200,482"},
-    };
-    ASSERT_EQ(table.size(), std::size(builtinCurrencies) + 1);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(rows[i].symbol);
-        EXPECT_EQ(table.symbol(i), rows[i].symbol);
-        EXPECT_EQ(table.ratelist()[i], local(rows[i].text));
-        const Extended rate = texttonum(table.ratelist()[i], separator);
-        EXPECT_EQ(rate, extendedFromNative(builtinCurrencies[i].ratePerEuro));
-        // The rate is the nearest extended value to the official figure.
-        EXPECT_EQ(rate, texttonum(localized(rows[i].text, '.'), '.'));
-    }
-}
-
-// The expected texts come from exact rational arithmetic, not from this code:
+// Each built-in row holds its official figure, stores it as numtotext writes it
+// and converts with its nearest extended value. The expected texts come from
+// exact rational arithmetic, not from this code:
 // the official decimal rounded to the nearest 64-bit significand (half even),
 // the product or quotient rounded the same way, then 18 significant digits to
 // nearest and 15 half away from zero, as numtotext writes them
 // (tests/currency_expected.py prints these rows).
-TEST_P(CurrencyTest, EveryBuiltinRowConvertsOneHundredToTheLastDigit)
+TEST_P(CurrencyTest, EveryBuiltinRowHoldsTheOfficialFigureAndConvertsToTheLastDigit)
 {
     struct Row {
         const char* symbol;
@@ -121,12 +101,14 @@ TEST_P(CurrencyTest, EveryBuiltinRowConvertsOneHundredToTheLastDigit)
         {"SKK", "30.1260", "30,126", "3,31939188740623", "3012,6"},
     };
     ASSERT_EQ(std::size(builtinCurrencies), std::size(rows));
+    ASSERT_EQ(table.size(), std::size(rows) + 1);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE(r.symbol);
         EXPECT_EQ(table.symbol(i), r.symbol);
-        EXPECT_EQ(table.ratelist()[i], local(r.rateText));
-        EXPECT_EQ(extendedFromNative(builtinCurrencies[i].ratePerEuro), texttonum(r.official, '.'));
+        EXPECT_STREQ(builtinCurrencies[i].ratePerEuro, r.official);
+        EXPECT_EQ(ratelist(table)[i], local(r.rateText));
+        EXPECT_EQ(texttonum(ratelist(table)[i], separator), texttonum(r.official, '.'));
 
         select(CurrencyTable::currency1, r.symbol);
         select(CurrencyTable::currency2, "EUR");
@@ -196,6 +178,14 @@ TEST(CurrencyGroups, SeparatorsStandBeforeTheLaterAndTheAddedRows)
     EXPECT_STREQ(builtinCurrencies[laterRowsBegin - 1].symbol, "PTE");
 }
 
+TEST(CurrencyGroups, AboutBoxListsTheEuroThenEachYearOnce)
+{
+    EXPECT_EQ(builtinCurrencyList(),
+              "Built in: EUR; ATS, BEF, DEM, ESP, FIM, FRF, IEP, ITL, LUF, NLG, PTE (1 January 1999); "
+              "GRD (2001); SIT (2007); CYP, MTL (2008); SKK (2009); EEK (2011); LVL (2014); "
+              "LTL (2015); HRK (2023); BGN (1 January 2026).");
+}
+
 TEST_P(CurrencyTest, StartsWithDemAndEur)
 {
     EXPECT_EQ(table.cur(CurrencyTable::currency1), "DEM");
@@ -226,12 +216,11 @@ TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
         EXPECT_EQ(table.dmeuroCaption(), choice.dmeuro);
         EXPECT_EQ(table.eurodmCaption(), choice.eurodm);
         EXPECT_EQ(table.rate(CurrencyTable::currency1),
-                  texttonum(table.ratelist()[row(choice.cur1)], separator));
+                  texttonum(ratelist(table)[row(choice.cur1)], separator));
         EXPECT_EQ(table.rate(CurrencyTable::currency2),
-                  texttonum(table.ratelist()[row(choice.cur2)], separator));
+                  texttonum(ratelist(table)[row(choice.cur2)], separator));
     }
-    EXPECT_EQ(table.rate(CurrencyTable::currency1),
-              extendedFromNative(builtinCurrencies[builtinRow("DEM")].ratePerEuro));
+    EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1.95583", '.'));
 }
 
 TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheCaption)
@@ -259,7 +248,7 @@ TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
     const Extended rate1 = table.rate(CurrencyTable::currency1);
     separator = otherSeparator();
     for (std::size_t r = 0; r < table.size(); ++r) {
-        const std::string& text = table.ratelist()[r];
+        const std::string& text = ratelist(table)[r];
         SCOPED_TRACE(table.symbol(r));
         table.setSymbol(CurrencyTable::currency1, table.symbol(r));
         if (text == "1") {
