@@ -51,6 +51,7 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
     dressKeys(*ui->Panel2);
     addShortcuts(*this);
     handle([this] { FormCreate(this); });
+    ui->display1->setFocus();
 }
 
 TFpelkin::~TFpelkin() = default;
@@ -156,7 +157,8 @@ template <class Steps> void TFpelkin::handle(Steps&& steps)
 
 void TFpelkin::showcalculator()
 {
-    ui->display1->setCaption(fromSingleByte(calc_.caption()));
+    ui->display1->setCaption(fromSingleByte(calc_.caption()),
+                             echoed_ ? DisplayPanel::Voice::keyEcho : DisplayPanel::Voice::display);
     ui->btnmr->setEnabled(calc_.mrEnabled());
 }
 
@@ -282,8 +284,15 @@ void TFpelkin::Paste1Click(QObject*)
     calc_.paste(ClipboardText::read().forPaste());
 }
 
+bool TFpelkin::focusNextPrevChild(bool)
+{
+    return false;
+}
+
 void TFpelkin::keyPressEvent(QKeyEvent* event)
 {
+    const QString typed = event->text();
+    echoed_ = typed.size() == 1 && QStringView(u"0123456789,.").contains(typed.at(0));
     handle([&] {
         switch (event->key()) {
         case Qt::Key_Delete:
@@ -303,10 +312,10 @@ void TFpelkin::keyPressEvent(QKeyEvent* event)
         default:
             break;
         }
-        const QString typed = event->text();
         if (typed.size() == 1 && typed.at(0).unicode() <= 0xff)
             FormKeyPress(this, static_cast<char>(typed.at(0).unicode()));
     });
+    echoed_ = false;
     QMainWindow::keyPressEvent(event);
 }
 
