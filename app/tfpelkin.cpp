@@ -2,6 +2,7 @@
 
 #include "app/clipboardtext.h"
 #include "app/keylook.h"
+#include "app/menukeys.h"
 #include "app/shortcuts.h"
 #include "calc/keys.h"
 #include "ui_tfpelkin.h"
@@ -50,6 +51,7 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
     bindControls();
     dressKeys(*ui->Panel2);
     addShortcuts(*this);
+    addMenuKeys(*this, *ui->currency1, *ui->currency2);
     handle([this] { FormCreate(this); });
     ui->display1->setFocus();
 }
