@@ -141,6 +141,16 @@ try:
     if not shown or " error " not in shown[-1]:
         fail("braille does not show error: %r" % shown)
     print("orca: braille: %r" % shown[-1])
+
+    # F10 enters the menu bar and Esc brings Orca back to the display.
+    mark = len(lines())
+    keys("F10")
+    if not wait(10, lambda: any("Exit" in text for text in said(SPOKEN, mark))):
+        fail("F10: Orca did not come to the menu bar; it said %r" % said(SPOKEN, mark))
+    keys("Escape")
+    if not wait(10, lambda: any(text.startswith("error read only text") for text in said(SPOKEN, mark))):
+        fail("Esc: Orca did not come back to the display; it said %r" % said(SPOKEN, mark))
+    print("orca: F10 Esc: %s" % " | ".join(repr(text) for text in said(SPOKEN, mark)))
 finally:
     for process in reversed(started):
         process.terminate()
