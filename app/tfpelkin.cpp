@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -42,6 +43,11 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(mainCaption));
+    // Every size the program ships, so that no desktop scales a small one up.
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    setWindowIcon(icon);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window keeps the focus, so every key reaches its key handlers.
     for (QAbstractButton* button : ui->Panel2->findChildren<QAbstractButton*>())

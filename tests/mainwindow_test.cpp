@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace pelkin::test {
 namespace {
 
@@ -107,6 +109,13 @@ TEST_F(GuiTest, EveryControlSpeaksAndNoButtonTakesTheFocus)
     EXPECT_FALSE(find<QPushButton>("backspace")->icon().isNull());
     EXPECT_FALSE(find("display1")->accessibleName().isEmpty());
     EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(GuiTest, WindowIconCarriesEveryShippedSize)
+{
+    QList<QSize> sizes = window->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
 struct Clicks {
