@@ -94,20 +94,24 @@ DisplayPanel::DisplayPanel(QWidget* parent) : QLabel(parent)
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(displayAccessible); });
     setFocusPolicy(Qt::StrongFocus);
+    // No text control: with one, Qt reports the label's own text changes too,
+    // late and with the old text, and Orca then skips the display's own report.
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
 void DisplayPanel::setCaption(const QString& caption, Voice voice)
 {
-    setText(caption);
     const QString spoken = caption.trimmed();
-    if (spoken == spoken_)
+    const bool changed = spoken != spoken_;
+    if (changed) {
+        spoken_ = spoken;
+        announced_ = voice == Voice::display;
+    }
+    // QLabel reports the new name, which is the new number by then.
+    setText(caption);
+    if (!changed || !QAccessible::isActive())
         return;
-    spoken_ = spoken;
-    announced_ = voice == Voice::display;
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent named(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
     // Insertion alone: Orca speaks a deleted selection as "selection deleted".
     QAccessibleTextInsertEvent inserted(this, 0, spoken_);
     QAccessible::updateAccessibility(&inserted);
