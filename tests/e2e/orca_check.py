@@ -76,21 +76,23 @@ def wait(seconds, done):
     return done()
 
 
-def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", "150", *names], check=True, timeout=30)
+def keys(*names, delay=150):
+    subprocess.run(["xdotool", "key", "--delay", str(delay), *names], check=True, timeout=30)
 
 
 def after(spoken, cue):
-    """What was spoken after the last time `cue` was."""
+    """What was spoken after the last time `cue` was; all of it without a cue."""
+    if cue is None:
+        return spoken
     last = max((i for i, text in enumerate(spoken) if text.lower() == cue), default=None)
     return [] if last is None else spoken[last + 1:]
 
 
-def step(label, names, cue, heard, settle=1.0):
+def step(label, names, cue, heard, settle=1.0, delay=150):
     """Types the keys and waits until Orca says a text that `heard` accepts
     after it echoed `cue`; then, once it is quiet, checks it said that once."""
     mark = len(lines())
-    keys(*names)
+    keys(*names, delay=delay)
     if not wait(15, lambda: any(heard(text) for text in after(said(SPOKEN, mark), cue))):
         fail("%s: Orca never spoke the display; it said %r" % (label, said(SPOKEN, mark)))
     time.sleep(settle)
@@ -98,7 +100,8 @@ def step(label, names, cue, heard, settle=1.0):
     matches = [text for text in after(spoken, cue) if heard(text)]
     if len(matches) != 1:
         fail("%s: Orca spoke the display %d times: %r" % (label, len(matches), spoken))
-    print("orca: %s: %s" % (label, " | ".join(repr(text) for text in spoken)))
+    shown = spoken if len(spoken) <= 12 else ["..."] + spoken[-6:]
+    print("orca: %s: %s" % (label, " | ".join(repr(text) for text in shown)))
     return mark, spoken
 
 
@@ -142,13 +145,19 @@ try:
         fail("braille does not show error: %r" % shown)
     print("orca: braille: %r" % shown[-1])
 
+    # A flood with Orca speaking every running total: a lost or doubled key
+    # would change the sum. Orca may echo the last key after the result.
+    mark, spoken = step("1+1+...+1 (40 ones), Return", ["Escape"] + ["1", "plus"] * 39 + ["1", "Return"], None,
+                        lambda t: t == "40", delay=5)
+    print("orca: the flood took %d utterances" % len(spoken))
+
     # F10 enters the menu bar and Esc brings Orca back to the display.
     mark = len(lines())
     keys("F10")
     if not wait(10, lambda: any("Exit" in text for text in said(SPOKEN, mark))):
         fail("F10: Orca did not come to the menu bar; it said %r" % said(SPOKEN, mark))
     keys("Escape")
-    if not wait(10, lambda: any(text.startswith("error read only text") for text in said(SPOKEN, mark))):
+    if not wait(10, lambda: any(text.startswith("40 read only text") for text in said(SPOKEN, mark))):
         fail("Esc: Orca did not come back to the display; it said %r" % said(SPOKEN, mark))
     print("orca: F10 Esc: %s" % " | ".join(repr(text) for text in said(SPOKEN, mark)))
 finally:
