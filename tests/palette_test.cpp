@@ -65,20 +65,27 @@ struct Measured {
     double contrast;
 };
 
+// The commonest colour of a part of an image.
+QColor commonest(const QImage& image, const QRect& part)
+{
+    QHash<QRgb, int> counts;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int count = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > count)
+            std::tie(most, count) = std::pair(it.key(), it.value());
+    return QColor(most);
+}
+
 // The display's colours: the commonest pixel, and the one that stands out most from it.
 Measured measureDisplay(QWidget* display)
 {
     const QImage image = display->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb key = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            std::tie(key, most) = std::pair(it.key(), it.value());
-    Measured measured{QColor(key), QColor(key), 1.0};
+    const QColor key = commonest(image, image.rect());
+    Measured measured{key, key, 1.0};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (const double ratio = contrastRatio(QColor(image.pixel(x, y)), measured.key); ratio > measured.contrast)
@@ -210,21 +217,6 @@ INSTANTIATE_TEST_SUITE_P(LightThemes, LightKeyCaptions, ::testing::Values(
     Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
     Theme{"White", QPalette(Qt::white, Qt::white)}
 ), [](const auto& info) { return std::string(info.param.name); });
-
-// The commonest colour of a part of an image.
-QColor commonest(const QImage& image, const QRect& part)
-{
-    QHash<QRgb, int> counts;
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb most = 0;
-    int count = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > count)
-            std::tie(most, count) = std::pair(it.key(), it.value());
-    return QColor(most);
-}
 
 class MenuBarHighlight : public KeyCaptions {};
 
