@@ -108,10 +108,11 @@ void DisplayPanel::setCaption(const QString& caption, Voice voice)
         spoken_ = spoken;
         announced_ = voice == Voice::display;
     }
-    // QLabel reports the new name, which is the new number by then.
     setText(caption);
     if (!changed || !QAccessible::isActive())
         return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
     // Insertion alone: Orca speaks a deleted selection as "selection deleted".
     QAccessibleTextInsertEvent inserted(this, 0, spoken_);
     QAccessible::updateAccessibility(&inserted);
