@@ -5,6 +5,7 @@
 #include "winbase/errorbox.h"
 #include "winbase/pelkinversion.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 
 namespace pelkin {
@@ -18,6 +19,9 @@ Tfabout::Tfabout(QWidget* parent)
     , ui(std::make_unique<Ui::Tfabout>())
 {
     ui->setupUi(this);
+    // QIcon picks the logo's file drawn for the screen's scale, "@2x" or "@3x".
+    ui->company->setPixmap(
+        QIcon(QStringLiteral(":/about/company.png")).pixmap(ui->company->size(), devicePixelRatioF()));
     setWindowTitle(QString::fromUtf8(aboutCaption));
     setFixedSize(size());
     connect(ui->Okbtn, &QPushButton::clicked, this, [this] { runHandler([this] { OkbtnClick(ui->Okbtn); }); });

@@ -21,10 +21,12 @@ QColor blend(const QColor& from, const QColor& to, double share)
                             static_cast<float>(mix(from.blueF(), to.blueF())));
 }
 
-// Enabled blue captions aim higher than the minimum, so that the disabled grey
-// at the minimum reads as plainly dimmer.
+// Enabled captions aim higher than the minimum, so that the disabled grey near
+// the minimum reads as plainly dimmer. The blue aims lower than the digits: at
+// 7:1 on a dark key any blue is nearly white.
 constexpr double enabledContrast = 7.0;
-constexpr double disabledContrast = 5.0;
+constexpr double blueContrast = 6.5;
+constexpr double disabledContrast = 4.6;
 
 } // namespace
 
@@ -62,6 +64,18 @@ QColor legibleOn(const QColor& wanted, const QColor& background, double minimum)
     return pole;
 }
 
+QColor legibleBlueOn(const QColor& background, double minimum)
+{
+    constexpr float skyBlue = 210.0F / 360.0F;
+    constexpr int steps = 100;
+    for (int step = 0; step <= steps; ++step) {
+        const QColor candidate = QColor::fromHsvF(skyBlue, 1.0F - float(step) / steps, 1.0F);
+        if (contrastRatio(candidate, background) >= minimum)
+            return candidate.toRgb();
+    }
+    return legibleOn(QColor(Qt::white), background, minimum);
+}
+
 KeyColours keyColours(const QPalette& palette)
 {
     if (!isDarkPalette(palette))
@@ -70,7 +84,7 @@ KeyColours keyColours(const QPalette& palette)
     // Styles shade a key up to a quarter lighter than the palette's button
     // colour; a light caption must hold against the lightest part.
     const QColor key = palette.color(QPalette::Active, QPalette::Button).lighter(125);
-    return {legibleOn(QColor(Qt::blue), key, enabledContrast),
+    return {legibleBlueOn(key, blueContrast),
             legibleOn(palette.color(QPalette::Active, QPalette::ButtonText), key, enabledContrast),
             legibleOn(QColor::fromHslF(0, 0, key.lightnessF()), key, disabledContrast)};
 }

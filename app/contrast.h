@@ -17,9 +17,15 @@ bool isDarkPalette(const QPalette& palette);
 // stands further from the background) that reaches the minimum contrast.
 QColor legibleOn(const QColor& wanted, const QColor& background, double minimum);
 
+// The most saturated sky blue, at full brightness, that reaches the minimum
+// contrast: it stays plainly blue where a blend of blue towards white would
+// turn into a bluish white.
+QColor legibleBlueOn(const QColor& background, double minimum);
+
 // The caption colours of the keys against the palette's button colour: the
 // face's own colours on a light palette, legible ones on a dark palette, where
-// the disabled caption is a grey that is plainly dimmer than the others.
+// the function keys' caption is a blue as bright as needed, and the disabled
+// caption is a grey that is plainly dimmer than the others.
 struct KeyColours {
     QColor blue;
     QColor window;

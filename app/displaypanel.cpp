@@ -8,16 +8,26 @@
 #include <QPainter>
 
 #include <mutex>
-#include <utility>
 
 namespace pelkin {
 namespace {
 
-// A static text whose name is the number on display ("15", "error"), with a
-// text interface so that a change reaches screen readers as inserted text too.
+// A read-only text whose name is the number on display ("15", "error"). Orca
+// 43 presents neither the text nor the name changes of a label, and a changed
+// name reaches it from Qt 6.4 without the new name. Of the focused read-only
+// text it speaks inserted text that is also selected (and, after a Ctrl key,
+// any), so a value that the display speaks is inserted whole and reported
+// selected, and a typed digit, which Orca has echoed, is inserted unselected.
 class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit DisplayAccessible(DisplayPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+    explicit DisplayAccessible(DisplayPanel* panel) : QAccessibleWidget(panel, QAccessible::EditableText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -39,8 +49,12 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
+    void selection(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = panel()->announced() ? characterCount() : 0;
+    }
+    int selectionCount() const override { return panel()->announced() ? 1 : 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -62,7 +76,8 @@ public:
     }
 
 private:
-    QString value() const { return static_cast<const DisplayPanel*>(widget())->spokenValue(); }
+    const DisplayPanel* panel() const { return static_cast<const DisplayPanel*>(widget()); }
+    QString value() const { return panel()->spokenValue(); }
 };
 
 QAccessibleInterface* displayAccessible(const QString& className, QObject* object)
@@ -78,21 +93,29 @@ DisplayPanel::DisplayPanel(QWidget* parent) : QLabel(parent)
 {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(displayAccessible); });
+    setFocusPolicy(Qt::StrongFocus);
+    // No text control: with one, Qt reports the label's own text changes too,
+    // late and with the old text, and Orca then skips the display's own report.
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
-void DisplayPanel::setCaption(const QString& caption)
+void DisplayPanel::setCaption(const QString& caption, Voice voice)
 {
-    setText(caption);
     const QString spoken = caption.trimmed();
-    if (spoken == spoken_)
-        return;
-    const QString before = std::exchange(spoken_, spoken);
-    if (!QAccessible::isActive())
+    const bool changed = spoken != spoken_;
+    if (changed) {
+        spoken_ = spoken;
+        announced_ = voice == Voice::display;
+    }
+    setText(caption);
+    if (!changed || !QAccessible::isActive())
         return;
     QAccessibleEvent named(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
-    QAccessibleTextUpdateEvent changed(this, 0, before, spoken_);
-    QAccessible::updateAccessibility(&changed);
+    // Insertion alone: Orca speaks a deleted selection as "selection deleted".
+    QAccessibleTextInsertEvent inserted(this, 0, spoken_);
+    QAccessible::updateAccessibility(&inserted);
 }
 
 void DisplayPanel::click()

@@ -5,16 +5,25 @@
 namespace pelkin {
 
 // The calculator's display: a label that reports clicks and keeps its whole
-// text visible. A double click counts as one click, as a panel's does.
+// text visible. A double click counts as one click, as a panel's does. It holds
+// the window's keyboard focus without taking a key, so that a screen reader
+// sits on the number; every key goes on to the window.
 class DisplayPanel : public QLabel {
     Q_OBJECT
 public:
     explicit DisplayPanel(QWidget* parent = nullptr);
 
-    // Shows the caption; assistive technology hears the number itself and is
-    // told of every change.
-    void setCaption(const QString& caption);
+    // Who voices a new caption: the display, or the screen reader's own echo
+    // of the key that was just typed.
+    enum class Voice { display, keyEcho };
+
+    // Shows the caption; assistive technology reads the number itself and is
+    // told of every change, spoken once.
+    void setCaption(const QString& caption, Voice voice = Voice::display);
     QString spokenValue() const { return spoken_; }
+    // Whether the value is one that the display speaks: it is then reported
+    // selected as a whole (see displaypanel.cpp).
+    bool announced() const { return announced_; }
 
 public slots:
     // The keyboard's way to the same handler as a click.
@@ -31,6 +40,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    bool announced_ = false;
     QString spoken_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/clipboardtext.h"
 #include "app/keylook.h"
 #include "app/keytable.h"
+#include "app/menukeys.h"
 #include "app/shortcuts.h"
 #include "calc/keys.h"
 #include "ui_tfpelkin.h"
@@ -12,6 +13,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -33,6 +35,11 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(mainCaption));
+    // Every size the program ships, so that no desktop scales a small one up.
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    setWindowIcon(icon);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window keeps the focus, so every key reaches its key handlers.
     for (QAbstractButton* button : ui->Panel2->findChildren<QAbstractButton*>())
@@ -42,7 +49,9 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
     bindControls();
     dressKeys(*ui->Panel2);
     addShortcuts(*this);
+    addMenuKeys(*this, *ui->currency1, *ui->currency2);
     handle([this] { FormCreate(this); });
+    ui->display1->setFocus();
 }
 
 TFpelkin::~TFpelkin() = default;
@@ -112,7 +121,8 @@ template <class Steps> void TFpelkin::handle(Steps&& steps)
 
 void TFpelkin::showcalculator()
 {
-    ui->display1->setCaption(fromSingleByte(calc_.caption()));
+    ui->display1->setCaption(fromSingleByte(calc_.caption()),
+                             echoed_ ? DisplayPanel::Voice::keyEcho : DisplayPanel::Voice::display);
     ui->btnmr->setEnabled(calc_.mrEnabled());
 }
 
@@ -223,8 +233,15 @@ void TFpelkin::Paste1Click(QObject*)
     calc_.paste(ClipboardText::read().forPaste());
 }
 
+bool TFpelkin::focusNextPrevChild(bool)
+{
+    return false;
+}
+
 void TFpelkin::keyPressEvent(QKeyEvent* event)
 {
+    const QString typed = event->text();
+    echoed_ = typed.size() == 1 && QStringView(u"0123456789,.").contains(typed.at(0));
     handle([&] {
         switch (event->key()) {
         case Qt::Key_Delete:
@@ -244,10 +261,10 @@ void TFpelkin::keyPressEvent(QKeyEvent* event)
         default:
             break;
         }
-        const QString typed = event->text();
         if (typed.size() == 1 && typed.at(0).unicode() <= 0xff)
             FormKeyPress(this, static_cast<char>(typed.at(0).unicode()));
     });
+    echoed_ = false;
     QMainWindow::keyPressEvent(event);
 }
 

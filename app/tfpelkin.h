@@ -37,6 +37,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab is a key of the keyboard map, never a move between controls.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     using Handler = void (TFpelkin::*)(QObject* sender);
@@ -69,6 +71,9 @@ private:
     std::optional<CurrencyMenus> menus_;
     QDialog* about_ = nullptr;
     QDialog* addCurrency_ = nullptr;
+    // Set while a typed digit or separator is handled: the screen reader has
+    // echoed the key, and the display does not say it again.
+    bool echoed_ = false;
 };
 
 } // namespace pelkin

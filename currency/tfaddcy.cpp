@@ -121,9 +121,14 @@ void Tfaddcy::keyPressEvent(QKeyEvent* event)
         ui->Button2->click();
         return;
     }
-    // No button is the default one: Enter presses nothing.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    // No button is the default one: Enter in a field presses nothing, and on
+    // OK or Cancel presses that button, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton* button : {ui->Button1, ui->Button2})
+            if (button->hasFocus())
+                button->click();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -55,6 +55,16 @@ TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
     }
 }
 
+// Run again under QT_SCALE_FACTOR 2 and 3 (tests/CMakeLists.txt): the logo has
+// a device pixel of its own for each one of the screen, not the small picture
+// stretched.
+TEST_F(AboutBox, LogoIsDrawnAtTheScreensScale)
+{
+    const QPixmap logo = part<QLabel>("company")->pixmap();
+    EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(192, 64));
+    EXPECT_EQ(logo.size(), (QSizeF(192, 64) * about->devicePixelRatioF()).toSize());
+}
+
 struct Closing {
     const char* name;
     std::function<void(Tfabout&)> act;

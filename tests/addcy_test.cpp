@@ -641,11 +641,11 @@ const CancelRow cancelRows[] = {
 INSTANTIATE_TEST_SUITE_P(Ways, Cancelling, testing::ValuesIn(cancelRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AddCurrencyDialog, EnterPressesNoButton)
+TEST_F(AddCurrencyDialog, EnterInTheFieldsPressesNoButton)
 {
     type(QStringLiteral("2.5"));
     symbol()->setText(QStringLiteral("CHF"));
-    for (const char* control : {"rate", "symbol", "Button1", "Button2"}) {
+    for (const char* control : {"rate", "symbol"}) {
         dialog->findChild<QWidget*>(control)->setFocus();
         press(Qt::Key_Return);
         press(Qt::Key_Enter, Qt::KeypadModifier);
@@ -654,6 +654,39 @@ TEST_F(AddCurrencyDialog, EnterPressesNoButton)
     EXPECT_EQ(rate()->text(), QStringLiteral("2.5"));
     EXPECT_TRUE(rows.added.empty());
 }
+
+struct EnterOnButton {
+    const char* name;
+    const char* button;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool adds;
+};
+
+class EnterOnAButton : public AddCurrencyDialog, public testing::WithParamInterface<EnterOnButton> {};
+
+TEST_P(EnterOnAButton, PressesIt)
+{
+    type(QStringLiteral("2.5"));
+    symbol()->setText(QStringLiteral("CHF"));
+    button(GetParam().button)->setFocus();
+    press(GetParam().key, GetParam().modifiers);
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_EQ(rows.added.size(), GetParam().adds ? 1u : 0u);
+    if (GetParam().adds) {
+        EXPECT_EQ(rows.added[0].symbol, QStringLiteral("CHF"));
+        EXPECT_EQ(rows.added[0].rateText, QStringLiteral("2.5"));
+    }
+}
+
+const EnterOnButton enterRows[] = {
+    {"ReturnOnOk", "Button1", Qt::Key_Return, Qt::NoModifier, true},
+    {"KeypadEnterOnOk", "Button1", Qt::Key_Enter, Qt::KeypadModifier, true},
+    {"ReturnOnCancel", "Button2", Qt::Key_Return, Qt::NoModifier, false},
+    {"KeypadEnterOnCancel", "Button2", Qt::Key_Enter, Qt::KeypadModifier, false},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, EnterOnAButton, testing::ValuesIn(enterRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddCurrencyDialog, RepeatedSymbolsAndManyCurrenciesEachAddOneRow)
 {

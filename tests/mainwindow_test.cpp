@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace pelkin::test {
 namespace {
 
@@ -130,6 +132,13 @@ TEST_F(GuiTest, KeyTableAndFormNameTheSameControls)
     }
     for (QAbstractButton* button : find("Panel2")->findChildren<QAbstractButton*>())
         EXPECT_TRUE(named.contains(button->objectName())) << button->objectName().toStdString() << " has no row";
+}
+
+TEST_F(GuiTest, WindowIconCarriesEveryShippedSize)
+{
+    QList<QSize> sizes = window->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
 struct Clicks {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QImage>
+#include <QMenuBar>
 #include <QPalette>
 
 #include <tuple>
@@ -64,20 +65,27 @@ struct Measured {
     double contrast;
 };
 
+// The commonest colour of a part of an image.
+QColor commonest(const QImage& image, const QRect& part)
+{
+    QHash<QRgb, int> counts;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int count = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > count)
+            std::tie(most, count) = std::pair(it.key(), it.value());
+    return QColor(most);
+}
+
 // The display's colours: the commonest pixel, and the one that stands out most from it.
 Measured measureDisplay(QWidget* display)
 {
     const QImage image = display->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb key = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            std::tie(key, most) = std::pair(it.key(), it.value());
-    Measured measured{QColor(key), QColor(key), 1.0};
+    const QColor key = commonest(image, image.rect());
+    Measured measured{key, key, 1.0};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (const double ratio = contrastRatio(QColor(image.pixel(x, y)), measured.key); ratio > measured.contrast)
@@ -168,6 +176,22 @@ INSTANTIATE_TEST_SUITE_P(DarkThemes, KeyCaptions, ::testing::Values(
     Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}
 ), [](const auto& info) { return std::string(info.param.name); });
 
+// The blue keys' coding is their hue: on a dark key a blue caption must stay
+// blue, not a bluish white beside the digits' white.
+TEST_P(KeyCaptions, FunctionKeysKeepABlueHueBesideTheDigits)
+{
+    for (const char* blue : {"btnmc", "btndivide", "btnce", "btnclear", "btnequals", "dmeuro", "round"}) {
+        const QColor ink = measureKey(find<QAbstractButton>(blue)).caption.toHsv();
+        EXPECT_GE(ink.hsvHueF() * 360, 190) << blue << ' ' << ink.name().toStdString();
+        EXPECT_LE(ink.hsvHueF() * 360, 250) << blue << ' ' << ink.name().toStdString();
+        EXPECT_GE(ink.hsvSaturationF(), 0.3) << blue << ' ' << ink.name().toStdString();
+    }
+    for (const char* digit : {"SpeedButton1", "SpeedButton5", "SpeedButton0"}) {
+        const QColor ink = measureKey(find<QAbstractButton>(digit)).caption.toHsv();
+        EXPECT_LT(ink.hsvSaturationF(), 0.1) << digit << ' ' << ink.name().toStdString();
+    }
+}
+
 class LightKeyCaptions : public KeyCaptions {};
 
 TEST_P(LightKeyCaptions, KeepTheFacesColours)
@@ -192,6 +216,34 @@ TEST_P(LightKeyCaptions, KeepTheFacesColours)
 INSTANTIATE_TEST_SUITE_P(LightThemes, LightKeyCaptions, ::testing::Values(
     Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
     Theme{"White", QPalette(Qt::white, Qt::white)}
+), [](const auto& info) { return std::string(info.param.name); });
+
+class MenuBarHighlight : public KeyCaptions {};
+
+// Entered from the keyboard, the bar marks its item at 3:1 or more against the
+// next one; before that the two look alike.
+TEST_P(MenuBarHighlight, MarksTheKeyboardItem)
+{
+    auto* bar = find<QMenuBar>("MainMenu1");
+    const QRect exit = bar->actionGeometry(find<QAction>("Exit1"));
+    const QRect paste = bar->actionGeometry(find<QAction>("Paste1"));
+    const QImage before = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(commonest(before, exit), commonest(before, paste));
+    pressKey(Qt::Key_F10, QString());
+    ASSERT_EQ(bar->activeAction(), find<QAction>("Exit1"));
+    const QImage during = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor marked = commonest(during, exit);
+    const QColor next = commonest(during, paste);
+    EXPECT_GE(contrastRatio(marked, next), 3.0) << marked.name().toStdString() << " beside " << next.name().toStdString();
+    pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTheme, MenuBarHighlight, ::testing::Values(
+    Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
+    Theme{"White", QPalette(Qt::white, Qt::white)},
+    Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
+    Theme{"BreezeDark", darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
+    Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 // Vector glyphs fill every device pixel at any scale; a 16-pixel bitmap would

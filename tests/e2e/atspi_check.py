@@ -16,7 +16,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 PELKIN = sys.argv[1]
-STATIC_ROLES = {Atspi.Role.LABEL, Atspi.Role.STATIC}
+# The display is a read-only text, which Orca speaks; a label it does not.
+DISPLAY_ROLES = {Atspi.Role.LABEL, Atspi.Role.STATIC, Atspi.Role.TEXT}
 
 
 def fail(message):
@@ -90,10 +91,10 @@ try:
         fail("no main window on the accessibility bus")
     window = frame_titled(app, "Pelkin V ")
 
-    statics = [node for node in walk(window) if node.get_role() in STATIC_ROLES]
+    statics = [node for node in walk(window) if node.get_role() in DISPLAY_ROLES]
     displays = [node for node in statics if node.get_name() == "0"]
     if len(displays) != 1:
-        fail("expected one static text named 0, found %r" % [(n.get_name(), n.get_role_name()) for n in statics])
+        fail("expected one text named 0, found %r" % [(n.get_name(), n.get_role_name()) for n in statics])
     display = displays[0]
 
     keys = [node for node in walk(window) if node.get_role() == Atspi.Role.PUSH_BUTTON]

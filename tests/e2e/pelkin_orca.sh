@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real screen reader: Orca with a silent speech-dispatcher, a window manager,
+# the session bus and the accessibility bus in a private X server; orca_check.py
+# types into pelkin and reads what Orca said from its debug log.
+set -euo pipefail
+
+pelkin=${1:?usage: $0 PATH_TO_PELKIN}
+for tool in Xvfb xdotool dbus-run-session openbox orca speech-dispatcher /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "orca: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "orca: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+# A private home: Orca's settings, speech-dispatcher's and libao's start empty
+# and nothing of the user's is read or written.
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export GSETTINGS_BACKEND=memory LC_ALL=C.UTF-8 LANG=C.UTF-8
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+
+# Speech goes to a synthesiser that says nothing, through libao's null driver.
+echo default_driver=null >"$HOME/.libao"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+AudioOutputMethod "libao"
+AddModule "silent" "sd_generic" "silent.conf"
+DefaultModule silent
+CONF
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/silent.conf" <<'CONF'
+GenericExecuteSynth "true"
+AddVoice "en" "MALE1" "silent"
+CONF
+
+# PELKIN_ORCA_KEEP=DIR keeps Orca's whole log and the session's files there.
+[[ -n ${PELKIN_ORCA_KEEP:-} ]] && trap "cp -r \"$work\" $PELKIN_ORCA_KEEP; cleanup" EXIT
+dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/orca_check.py" "$pelkin" "$work" 2>"$work/session.log" ||
+  { status=$?; grep -v '^dbus-daemon' "$work/session.log" >&2; exit "$status"; }
