@@ -1,5 +1,5 @@
 #include "currency/currencytable.h"
-#include "tests/currencyinside.h"
+#include "tests/support/currencyinside.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,12 +2,13 @@
 #include "calc/errors.h"
 #include "calc/numtext.h"
 #include "currency/currencytable.h"
-#include "currencyinside.h"
 #include "keydriver.h"
+#include "tests/support/enginedriver.h"
 #include "tests/support/invariants.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -674,82 +675,48 @@ bool isNumberOrEditingLeftover(std::string_view entry, char separator)
     }
 }
 
+// The random test's source of events: texts from the characters numbers are made of.
+class RandomEvents {
+public:
+    explicit RandomEvents(unsigned seed) : random_(seed) {}
+    unsigned pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
+    std::string text(std::size_t most)
+    {
+        constexpr std::string_view alphabet = "0123456789,.eE+- \n\0"sv;
+        // Mostly short, now and then up to the most.
+        const std::size_t longest = random_() % 4 == 0 ? most : std::min<std::size_t>(most, 8);
+        std::string text(random_() % (longest + 1), ' ');
+        for (char& c : text)
+            c = alphabet[random_() % alphabet.size()];
+        return text;
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
 TEST_P(RandomKeys, KeepTheInvariants)
 {
     const Locale locale = GetParam();
-    char separator = locale == Locale::point ? '.' : ',';
-    std::mt19937_64 random(static_cast<unsigned>(locale) + 1);
-    Calculator calc([&separator] { return separator; });
-    CurrencyTable table(separator);
-    table.append("CHF", localized("2,5", separator));
-    table.append("BIG", "1E4000");
-    table.append("TNY", "1E-4000");
-
-    auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
-    const std::string_view pasteAlphabet = "0123456789,.eE+- \n\0"sv;
-    const char* extremes[] = {"1E4932", "1,1E4932", "-1E4932", "1E-4000", "1E-4950", "3", "-,"};
+    EngineDriver driver(locale == Locale::point ? '.' : ',', locale == Locale::changing);
+    RandomEvents events(static_cast<unsigned>(locale) + 1);
+    const Calculator& calc = driver.calc();
+    const CurrencyTable& table = driver.table();
 
     for (int step = 0; step < 100'000; ++step) {
-        if (locale == Locale::changing && random() % 500 == 0)
-            separator = separator == ',' ? '.' : ',';
         const CalcState before = calc.state();
         const std::string caption(calc.caption());
         const bool mrEnabled = calc.mrEnabled();
-        std::string expectedQuote(before.entry.text());
-        std::string key;
-
         try {
-            switch (random() % 40) {
-            case 31: {
-                std::string text(random() % (random() % 4 == 0 ? 30 : 8), ' ');
-                for (char& c : text)
-                    c = pick(pasteAlphabet);
-                key = "PASTE:" + text;
-                calc.paste(text);
-                break;
-            }
-            case 32: key = "NOCLIP"; calc.paste(std::nullopt); break;
-            case 33: key = "PASTE:"; key += extremes[random() % std::size(extremes)];
-                calc.paste(localized(key.substr(6), separator));
-                break;
-            case 34: case 35: {
-                char typed = static_cast<char>(random() % 128);
-                key = "typed " + std::to_string(typed);
-                typeKeys(calc, std::string_view(&typed, 1));
-                break;
-            }
-            case 36: case 37: {
-                auto slot = random() % 2 ? CurrencyTable::currency1 : CurrencyTable::currency2;
-                std::size_t row = random() % table.size();
-                key = "select " + table.symbol(row);
-                expectedQuote = ratelist(table)[row];
-                const Extended rate = table.rate(slot);
-                table.setSymbol(slot, table.symbol(row));
-                try {
-                    table.readRate(slot, row, separator);
-                } catch (const ConversionError&) {
-                    EXPECT_EQ(table.cur(slot), table.symbol(row));
-                    EXPECT_EQ(table.rate(slot), rate);
-                    throw;
-                }
-                break;
-            }
-            case 38: case 39: {
-                const ConversionFactors factors = step % 2 ? table.dmeuroFactors() : table.eurodmFactors();
-                key = step % 2 ? "DMEURO" : "EURODM";
-                calc.convert(factors.multiplier, factors.divisor);
-                break;
-            }
-            default: {
-                const auto pressed = static_cast<Key>(random() % keyCount);
-                key = keyName(pressed);
-                calc.press(pressed);
-                break;
-            }
-            }
+            driver.step(events);
         } catch (const ConversionError& e) {
-            SCOPED_TRACE("escaped at step " + std::to_string(step) + ", key " + key);
-            EXPECT_EQ(e.what(), conversionMessage(expectedQuote));
+            const EngineDriver::Event& event = driver.lastEvent();
+            SCOPED_TRACE("escaped at step " + std::to_string(step) + ", " + event.name);
+            EXPECT_EQ(e.what(), conversionMessage(event.quote));
+            if (const auto& selection = event.selection) {
+                EXPECT_EQ(table.cur(selection->slot), table.symbol(selection->row));
+                EXPECT_EQ(table.rate(selection->slot), selection->previousRate);
+            }
             const CalcState& after = calc.state();
             EXPECT_EQ(after.entry.text(), before.entry.text());
             EXPECT_EQ(after.operand1, before.operand1);
@@ -762,11 +729,12 @@ TEST_P(RandomKeys, KeepTheInvariants)
             EXPECT_TRUE(after.oppending || !before.oppending);
         }
 
-        ASSERT_EQ(brokenInvariant(calc), "") << "step " << step << ", key " << key;
-        const std::string_view entry = calc.state().entry.text();
+        ASSERT_EQ(brokenInvariant(calc), "") << "step " << step << ", " << driver.lastEvent().name;
+        ASSERT_EQ(table.size(), ratelist(table).size());
         if (locale != Locale::changing) {
-            ASSERT_TRUE(isNumberOrEditingLeftover(entry, separator))
-                << "step " << step << ", key " << key << ": " << entry;
+            const std::string_view entry = calc.state().entry.text();
+            ASSERT_TRUE(isNumberOrEditingLeftover(entry, driver.separator()))
+                << "step " << step << ", " << driver.lastEvent().name << ": " << entry;
         }
     }
 }

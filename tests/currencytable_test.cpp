@@ -3,7 +3,7 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
-#include "currencyinside.h"
+#include "tests/support/currencyinside.h"
 #include "keydriver.h"
 
 #include <gtest/gtest.h>
