@@ -11,7 +11,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <type_traits>
 
 using namespace pelkin;
 
@@ -247,9 +246,10 @@ TEST(Texttonum, SurvivesHostileText)
 // the C library's reader of the same format finds it.
 TEST(Texttonum, AcceptedTextIsTheCorrectlyRoundedNumber)
 {
-    if constexpr (!std::is_same_v<Extended, long double>) {
-        GTEST_SKIP() << "the C library reads this format only where it is long double";
-    } else {
+#if !PELKIN_HARD_EXTENDED
+    GTEST_SKIP() << "the C library reads this format only where it is long double";
+#else
+    {
         std::mt19937_64 random(7);
         const char alphabet[] = "0123456789,.eE+- \0\xff\t";
         int accepted = 0;
@@ -288,6 +288,7 @@ TEST(Texttonum, AcceptedTextIsTheCorrectlyRoundedNumber)
         }
         EXPECT_GT(accepted, 1000) << "the alphabet should make numbers often";
     }
+#endif
 }
 
 TEST(Putentry, KeepsTheFirst21Characters)
