@@ -5,6 +5,7 @@
 #include "app/keytable.h"
 #include "app/menukeys.h"
 #include "app/shortcuts.h"
+#include "app/windowicon.h"
 #include "calc/keys.h"
 #include "ui_tfpelkin.h"
 #include "winbase/errorbox.h"
@@ -13,7 +14,6 @@
 
 #include <QClipboard>
 #include <QDialog>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -35,11 +35,7 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(mainCaption));
-    // Every size the program ships, so that no desktop scales a small one up.
-    QIcon icon;
-    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    setWindowIcon(icon);
+    setShippedIcon(*this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window keeps the focus, so every key reaches its key handlers.
     for (QAbstractButton* button : ui->Panel2->findChildren<QAbstractButton*>())

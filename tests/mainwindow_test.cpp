@@ -134,11 +134,20 @@ TEST_F(GuiTest, KeyTableAndFormNameTheSameControls)
         EXPECT_TRUE(named.contains(button->objectName())) << button->objectName().toStdString() << " has no row";
 }
 
-TEST_F(GuiTest, WindowIconCarriesEveryShippedSize)
+// The large sizes follow the first paint, so the window waits for none of them.
+TEST_F(GuiTest, WindowIconCarriesEveryShippedSizeOnceShown)
 {
-    QList<QSize> sizes = window->windowIcon().availableSizes();
-    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    const auto sizes = [this] {
+        QList<QSize> sizes = window->windowIcon().availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        return sizes;
+    };
+    const QList<QSize> shipped{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sizes() == shipped; }));
+    EXPECT_EQ(sizes(), shipped);
+
+    TFpelkin unshown;
+    EXPECT_EQ(unshown.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
 }
 
 struct Clicks {
