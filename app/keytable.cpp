@@ -49,18 +49,6 @@ std::span<const KeyControl> keyControls()
     return controls;
 }
 
-const char* faceName(Face face)
-{
-    switch (face) {
-    case Face::window: return "window";
-    case Face::blue8: return "blue8";
-    case Face::blue13: return "blue13";
-    case Face::blue21: return "blue21";
-    case Face::blue27: return "blue27";
-    }
-    return "window";
-}
-
 QWidget* formControl(const QWidget& form, const KeyControl& control)
 {
     QWidget* widget = form.findChild<QWidget*>(QLatin1String(control.name));

@@ -34,9 +34,6 @@ struct KeyControl {
 // Every key of the panel and the display, the one place that says what they do.
 std::span<const KeyControl> keyControls();
 
-// The value of the style sheet's "face" property, such as "blue13".
-const char* faceName(Face face);
-
 // The control of `form` that the row names. A row whose control the form lacks
 // is a fault of the build: a debug build stops here, and a test finds it.
 QWidget* formControl(const QWidget& form, const KeyControl& control);

@@ -34,6 +34,12 @@ class KeyboardMenuBarStyle : public QProxyStyle {
 public:
     KeyboardMenuBarStyle() : QProxyStyle(QApplication::style()->name()) {}
 
+    // The face's bar sets its items side by side, as narrow as their texts.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_MenuBarItemSpacing ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {

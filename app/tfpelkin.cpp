@@ -44,6 +44,8 @@ TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
     menus_.emplace(ui->currency1, ui->currency2, this);
     bindControls();
     dressKeys(*ui->Panel2);
+    dressDisplay(*ui->display1);
+    dressMenuBar(*ui->MainMenu1);
     addShortcuts(*this);
     addMenuKeys(*this, *ui->currency1, *ui->currency2);
     handle([this] { FormCreate(this); });

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 
 namespace pelkin::test {
 namespace {
@@ -127,7 +128,11 @@ TEST_F(GuiTest, KeyTableAndFormNameTheSameControls)
         EXPECT_TRUE(qobject_cast<QAbstractButton*>(widget) || qobject_cast<DisplayPanel*>(widget)) << control.name;
         EXPECT_EQ(control.face.has_value(), qobject_cast<QAbstractButton*>(widget) != nullptr) << control.name;
         if (control.face) {
-            EXPECT_EQ(widget->property("face").toString(), QLatin1String(faceName(*control.face))) << control.name;
+            // Each face's caption: 13 px unless its name says otherwise, bold where blue.
+            const std::map<Face, int> pixels{{Face::window, 13}, {Face::blue8, 8}, {Face::blue13, 13},
+                                             {Face::blue21, 21}, {Face::blue27, 27}};
+            EXPECT_EQ(widget->font().pixelSize(), pixels.at(*control.face)) << control.name;
+            EXPECT_EQ(widget->font().bold(), *control.face != Face::window) << control.name;
         }
     }
     for (QAbstractButton* button : find("Panel2")->findChildren<QAbstractButton*>())
