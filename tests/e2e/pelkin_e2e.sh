@@ -21,6 +21,18 @@ source "$(dirname "$0")/xvfb.sh"
 pelkin_pid=
 owner_pid=
 cleanup() {
+  local status=$?
+  # A failure says what the program and the owner were doing.
+  if ((status != 0)); then
+    if [[ -n $pelkin_pid ]] && ! kill -0 "$pelkin_pid" 2>/dev/null; then
+      echo "e2e: pelkin is no longer running" >&2
+    fi
+    echo "e2e: the focus is on '$(timeout 2 xdotool getwindowfocus getwindowname 2>&1)'" >&2
+    [[ -n $owner_pid ]] && echo "e2e: the owner said: $(tr '\n' ' ' <"$work/owner")" >&2
+    for log in pelkin.log owner.log; do
+      [[ -s $work/$log ]] && { echo "e2e: $log:" >&2; tail -n 40 "$work/$log" >&2; }
+    done
+  fi
   for pid in $owner_pid $pelkin_pid; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -205,6 +217,12 @@ dialog_paste_fails() {
   timeout 10 xdotool windowfocus --sync "$window"
   echo "e2e: a paste from the $mode owner froze the dialog for $waited ms"
   ((waited <= 6000)) || { echo "e2e: that is more than 6 s" >&2; return 1; }
+  # The window answers keys again, and holds the clipboard as after every other
+  # row: the next owner starts from a copy, never from this row's failure.
+  timeout 10 xdotool key --delay 15 Escape ctrl+c
+  poll 100 clipboard_is "0 " ||
+    { echo "e2e: after the dialog the window copied '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '0 '" >&2
+      return 1; }
 }
 
 # paste_gives EXPECTED: 5 + Ctrl+V = with a clipboard that works.
