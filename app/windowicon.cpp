@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -19,41 +18,29 @@ QIcon everyShippedSize()
     return icon;
 }
 
-// Waits for the window's first exposure; the icon follows once the paint that
-// the exposure starts has been flushed.
+// Follows the window to its first Show, when its native window exists, then
+// that native window to its first exposure; the icon follows once the paint
+// that the exposure starts has been flushed.
 class FirstExposure : public QObject {
 public:
-    explicit FirstExposure(QWidget& window) : QObject(&window), window_(&window) {}
+    explicit FirstExposure(QWidget& window) : QObject(&window), window_(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            window_.removeEventFilter(this);
+            window_.windowHandle()->installEventFilter(this);
+        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose
+                   && window_.windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, window_, [window = window_] { window->setWindowIcon(everyShippedSize()); });
+            QTimer::singleShot(0, &window_, [&window = window_] { window.setWindowIcon(everyShippedSize()); });
             deleteLater();
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> window_;
-};
-
-class ShownWatch : public QObject {
-public:
-    explicit ShownWatch(QWidget& window) : QObject(&window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The native window exists from the first Show on.
-        if (event->type() == QEvent::Show) {
-            auto& window = *static_cast<QWidget*>(watched);
-            window.windowHandle()->installEventFilter(new FirstExposure(window));
-            watched->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
+    QWidget& window_;
 };
 
 } // namespace
@@ -61,7 +48,7 @@ public:
 void setShippedIcon(QWidget& window)
 {
     window.setWindowIcon(QIcon(QStringLiteral(":/icons/pelkin-32.png")));
-    window.installEventFilter(new ShownWatch(window));
+    window.installEventFilter(new FirstExposure(window));
 }
 
 } // namespace pelkin

@@ -9,15 +9,8 @@ minimal=${2:?}
 mapwatch=${3:?}
 runs=${4:-21}
 
-work=$(mktemp -d)
 # shellcheck source=../tests/e2e/xvfb.sh
 source "$(dirname "$0")/../tests/e2e/xvfb.sh"
-cleanup() {
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT
 
 start_xvfb -noreset || exit 1
 export LC_ALL=C.UTF-8

@@ -10,15 +10,8 @@ done
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
   { echo "atspi: Debian's python3 lacks the AT-SPI bindings (./pelkin-dev installs them)" >&2; exit 1; }
 
-work=$(mktemp -d)
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-cleanup() {
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT
 
 start_xvfb || exit 1
 export LC_ALL=C.UTF-8 LANG=C.UTF-8

@@ -15,13 +15,12 @@ for tool in Xvfb xdotool xclip localedef; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 pelkin_pid=
 owner_pid=
-cleanup() {
-  local status=$?
+on_exit() {
+  local status=$1
   # A failure says what the program and the owner were doing.
   if ((status != 0)); then
     if [[ -n $pelkin_pid ]] && ! kill -0 "$pelkin_pid" 2>/dev/null; then
@@ -37,11 +36,7 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  stop_xvfb
-  rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' TERM INT
 
 # Polls a command until it succeeds or the deadline (in tenths of a second) passes.
 poll() {

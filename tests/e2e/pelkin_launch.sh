@@ -9,17 +9,12 @@ pelkin=${1:?usage: $0 PATH_TO_PELKIN [LAUNCHES]}
 launches=${2:-20}
 command -v Xvfb >/dev/null || { echo "launch: Xvfb is missing (./pelkin-dev installs it)" >&2; exit 1; }
 
-work=$(mktemp -d)
 load_pids=()
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-cleanup() {
+on_exit() {
   ((${#load_pids[@]})) && kill "${load_pids[@]}" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' TERM INT
 failures=0
 
 start_xvfb || exit 1

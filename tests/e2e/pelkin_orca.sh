@@ -9,24 +9,16 @@ for tool in Xvfb xdotool dbus-run-session openbox orca speech-dispatcher /usr/bi
   command -v "$tool" >/dev/null || { echo "orca: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-cleanup() {
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT
 
 start_xvfb || exit 1
 
 # A private home: Orca's settings, speech-dispatcher's and libao's start empty
 # and nothing of the user's is read or written.
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export GSETTINGS_BACKEND=memory LC_ALL=C.UTF-8 LANG=C.UTF-8
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 
@@ -43,6 +35,8 @@ AddVoice "en" "MALE1" "silent"
 CONF
 
 # PELKIN_ORCA_KEEP=DIR keeps Orca's whole log and the session's files there.
-[[ -n ${PELKIN_ORCA_KEEP:-} ]] && trap "cp -r \"$work\" $PELKIN_ORCA_KEEP; cleanup" EXIT
+on_exit() {
+  [[ -z ${PELKIN_ORCA_KEEP:-} ]] || cp -r "$work" "$PELKIN_ORCA_KEEP"
+}
 dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/orca_check.py" "$pelkin" "$work" 2>"$work/session.log" ||
   { status=$?; grep -v '^dbus-daemon' "$work/session.log" >&2; exit "$status"; }
