@@ -2,21 +2,66 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace pelkin {
 namespace {
 
-QIcon everyShippedSize()
-{
-    QIcon icon;
-    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    return icon;
-}
+// Qt's own SVG icon engine keeps one bitmap per mode and offers no sizes, so a
+// window manager on X11 would get four renderings instead of the drawn sizes.
+class ShippedIconEngine : public QIconEngine {
+public:
+    ShippedIconEngine(QIcon bitmaps, QString svg) : bitmaps_(std::move(bitmaps)), svg_(std::move(svg)) {}
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return bitmaps_.availableSizes(mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap drawn = pixmap(size, mode, state);
+        return drawn.isNull() ? bitmaps_.actualSize(size, mode, state) : drawn.size();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || bitmaps_.availableSizes(mode, state).contains(size))
+            return bitmaps_.pixmap(size, mode, state);
+        const int side = qMin(size.width(), size.height());
+        const QString key = QStringLiteral("pelkin-icon:%1@%2").arg(svg_).arg(side);
+        QPixmap drawn;
+        if (side > 0 && !QPixmapCache::find(key, &drawn)) {
+            QImageReader reader(svg_, "svg");
+            reader.setScaledSize(QSize(side, side));
+            drawn = QPixmap::fromImage(reader.read());
+            if (!drawn.isNull())
+                QPixmapCache::insert(key, drawn);
+        }
+        return drawn.isNull() ? bitmaps_.pixmap(size, mode, state) : drawn;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * scale).toSize(), mode, state));
+    }
+
+    QIconEngine* clone() const override { return new ShippedIconEngine(bitmaps_, svg_); }
+    QString key() const override { return QStringLiteral("pelkin-shipped"); }
+
+private:
+    QIcon bitmaps_;
+    QString svg_;
+};
 
 // Follows the window to its first Show, when its native window exists, then
 // that native window to its first exposure; the icon follows once the paint
@@ -33,7 +78,7 @@ public:
         } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose
                    && window_.windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, &window_, [&window = window_] { window.setWindowIcon(everyShippedSize()); });
+            QTimer::singleShot(0, &window_, [&window = window_] { window.setWindowIcon(shippedIcon()); });
             deleteLater();
         }
         return false;
@@ -44,6 +89,15 @@ private:
 };
 
 } // namespace
+
+QIcon shippedIcon(const QString& directory)
+{
+    const QDir dir(directory);
+    QIcon bitmaps;
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("pelkin-*.png")}, QDir::Files))
+        bitmaps.addFile(file.filePath());
+    return QIcon(new ShippedIconEngine(bitmaps, dir.filePath(QStringLiteral("pelkin.svg"))));
+}
 
 void setShippedIcon(QWidget& window)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QIcon>
+#include <QString>
+
 class QWidget;
 
 namespace pelkin {
@@ -8,5 +11,10 @@ namespace pelkin {
 // size shipped once its first contents are on the screen. Reading and
 // converting the large sizes would otherwise delay the window's appearance.
 void setShippedIcon(QWidget& window);
+
+// The icon in `directory`: its bitmaps (pelkin-N.png) at their own sizes, which
+// are the sizes it offers, and pelkin.svg drawn at any other. Without Qt's SVG
+// reader, or without the SVG, the bitmaps serve every size as a plain icon's do.
+QIcon shippedIcon(const QString& directory = QStringLiteral(":/icons"));
 
 } // namespace pelkin

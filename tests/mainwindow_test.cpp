@@ -1,15 +1,19 @@
 #include "app/displaypanel.h"
 #include "app/keytable.h"
+#include "app/windowicon.h"
 #include "tests/guifixture.h"
 #include "winbase/placement.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -153,6 +157,45 @@ TEST_F(GuiTest, WindowIconCarriesEveryShippedSizeOnceShown)
 
     TFpelkin unshown;
     EXPECT_EQ(unshown.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+QImage rendered(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The drawn sizes are the bitmaps themselves; any other size is drawn from the
+// SVG, sharp where a scaled bitmap would blur.
+TEST(ShippedIcon, ShowsEachBitmapAtItsSizeAndTheSvgAtAnyOther)
+{
+    const QIcon icon = shippedIcon();
+    EXPECT_EQ(rendered(icon.pixmap(QSize(48, 48))), rendered(QPixmap(":/icons/pelkin-48.png")));
+    QImageReader svg(":/icons/pelkin.svg", "svg");
+    svg.setScaledSize(QSize(512, 512));
+    const QImage drawn = svg.read();
+    ASSERT_FALSE(drawn.isNull()) << "Qt's SVG image plugin (libqt6svg6) is missing: " << svg.errorString().toStdString();
+    for (QSize size : {QSize(512, 512), QSize(512, 600)}) {
+        EXPECT_EQ(icon.actualSize(size), QSize(512, 512));
+        EXPECT_EQ(rendered(icon.pixmap(size)), drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    EXPECT_EQ(icon.pixmap(QSize(24, 24)).size(), QSize(24, 24));
+}
+
+TEST(ShippedIcon, WithoutTheSvgTheBitmapsServeAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* size : {"16", "256"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/icons/pelkin-%1.png").arg(size),
+                                dir.filePath(QStringLiteral("pelkin-%1.png").arg(size))));
+    QFile broken(dir.filePath("pelkin.svg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<svg");
+    broken.close();
+    const QIcon icon = shippedIcon(dir.path());
+    EXPECT_EQ(icon.availableSizes().size(), 2);
+    EXPECT_EQ(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256));
+    EXPECT_EQ(icon.pixmap(QSize(64, 64)).size(), QSize(64, 64));
 }
 
 struct Clicks {
