@@ -17,8 +17,7 @@ namespace {
 // name reaches it from Qt 6.4 without the new name. Of the focused read-only
 // text it speaks inserted text that is also selected (and, after a Ctrl key,
 // any), so a value that the display speaks is inserted whole and reported
-// selected while Orca takes it in, and a typed digit, which Orca has echoed,
-// is inserted unselected.
+// selected, and a typed digit, which Orca has echoed, is inserted unselected.
 class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DisplayAccessible(DisplayPanel* panel) : QAccessibleWidget(panel, QAccessible::EditableText) {}
@@ -108,7 +107,6 @@ void DisplayPanel::setCaption(const QString& caption, Voice voice)
     if (changed) {
         spoken_ = spoken;
         announced_ = voice == Voice::display;
-        announcedAt_.start();
     }
     setText(caption);
     if (!changed || !QAccessible::isActive())
@@ -118,11 +116,6 @@ void DisplayPanel::setCaption(const QString& caption, Voice voice)
     // Insertion alone: Orca speaks a deleted selection as "selection deleted".
     QAccessibleTextInsertEvent inserted(this, 0, spoken_);
     QAccessible::updateAccessibility(&inserted);
-}
-
-bool DisplayPanel::announced() const
-{
-    return announced_ && !announcedAt_.hasExpired(announcement.count());
 }
 
 void DisplayPanel::click()

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
-
-#include <chrono>
 
 namespace pelkin {
 
@@ -24,14 +21,9 @@ public:
     // told of every change, spoken once.
     void setCaption(const QString& caption, Voice voice = Voice::display);
     QString spokenValue() const { return spoken_; }
-    // Whether the value is one that the display speaks, and new enough for the
-    // screen reader to be still reaching it: it is then reported selected as a
-    // whole (see displaypanel.cpp).
-    bool announced() const;
-    // How long a spoken value stays reported selected. Orca reaches a change
-    // within milliseconds, even behind a key flood; later, "selected" would only
-    // be noise in what it reads of the display.
-    static constexpr std::chrono::milliseconds announcement{2000};
+    // Whether the value is one that the display speaks: it is then reported
+    // selected as a whole (see displaypanel.cpp).
+    bool announced() const { return announced_; }
 
 public slots:
     // The keyboard's way to the same handler as a click.
@@ -49,7 +41,6 @@ protected:
 private:
     bool pressed_ = false;
     bool announced_ = false;
-    QElapsedTimer announcedAt_;
     QString spoken_;
 };
 

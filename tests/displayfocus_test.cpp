@@ -1,7 +1,5 @@
 #include "tests/guifixture.h"
 
-#include "app/displaypanel.h"
-
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -85,22 +83,6 @@ TEST_P(DisplayVoice, SelectsWhatItSpeaksAndLeavesTypedDigitsToTheKeyEcho)
     } else {
         EXPECT_EQ(content->selectionCount(), 0);
     }
-}
-
-// Reported selected for ever, the value would be read as "15 selected"
-// whenever the reader comes back to the display.
-TEST_F(GuiTest, ASpokenValueIsReportedSelectedOnlyWhileItIsNew)
-{
-    type("12+3\r");
-    QAccessibleTextInterface* content = spoken(find("display1"))->textInterface();
-    ASSERT_EQ(content->selectionCount(), 1);
-    QTest::qWait(static_cast<int>(DisplayPanel::announcement.count()) + 100);
-    EXPECT_EQ(content->selectionCount(), 0);
-    int start = -1;
-    int end = -1;
-    content->selection(0, &start, &end);
-    EXPECT_EQ(start, end);
-    EXPECT_EQ(content->text(0, content->characterCount()), "15");
 }
 
 std::string voicedName(const ::testing::TestParamInfo<Voiced>& info)

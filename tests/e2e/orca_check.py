@@ -130,15 +130,11 @@ try:
     if not any("15" in line for line in said(BRAILLE, mark)):
         fail("braille never showed 15: %r" % said(BRAILLE, mark))
 
-    # Orca's Where Am I (the keypad's Enter) reads the focused display, once
-    # the result is no longer new: as a value, not as a selection.
-    time.sleep(1.5)
+    # Orca's Where Am I (the keypad's Enter) reads the focused display.
     mark = len(lines())
     keys("KP_Enter")
     if not wait(10, lambda: any("15" in text for text in said(SPOKEN, mark))):
         fail("Where Am I did not read 15; Orca said %r" % said(SPOKEN, mark))
-    if any("selected" in text for text in said(SPOKEN, mark)):
-        fail("Where Am I called the display selected: %r" % said(SPOKEN, mark))
     print("orca: Where Am I: %s" % " | ".join(repr(text) for text in said(SPOKEN, mark)))
 
     step("100 Ctrl+Right", ["Escape", "1", "0", "0", "ctrl+Right"], "left control",
