@@ -123,6 +123,13 @@ void DisplayPanel::click()
     emit clicked();
 }
 
+void DisplayPanel::focusOutEvent(QFocusEvent* event)
+{
+    // No event: Orca reads the selection afresh whenever it reads the display.
+    announced_ = false;
+    QLabel::focusOutEvent(event);
+}
+
 void DisplayPanel::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button() == Qt::LeftButton;

@@ -22,7 +22,8 @@ public:
     void setCaption(const QString& caption, Voice voice = Voice::display);
     QString spokenValue() const { return spoken_; }
     // Whether the value is one that the display speaks: it is then reported
-    // selected as a whole (see displaypanel.cpp).
+    // selected as a whole (see displaypanel.cpp) until the display loses the
+    // focus, so that coming back to it reads the value, not a selection.
     bool announced() const { return announced_; }
 
 public slots:
@@ -33,6 +34,7 @@ signals:
     void clicked();
 
 protected:
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -33,11 +33,18 @@ TEST_F(GuiTest, DisplayIsAFocusedReadOnlyTextNamedByItsNumber)
 
 // The window's focus widget is the one that takes the focus again when the
 // window is activated after a dialog.
+// Coming back, a screen reader reads the value, not "15 selected".
 TEST_F(GuiTest, FocusReturnsToTheDisplayWhenTheAboutBoxCloses)
 {
+    type("12+3\r");
+    QAccessibleTextInterface* content = spoken(find("display1"))->textInterface();
+    ASSERT_EQ(content->selectionCount(), 1);
     modals.expect([](QWidget* modal) { modal->close(); });
     trigger("About1");
     EXPECT_EQ(window->focusWidget(), find("display1"));
+    EXPECT_EQ(content->selectionCount(), 0);
+    type("+1\r");
+    EXPECT_EQ(content->selectionCount(), 1);
 }
 
 // The focused display takes no key: Tab and the arrows move nothing and reach

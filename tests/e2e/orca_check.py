@@ -159,6 +159,8 @@ try:
     keys("Escape")
     if not wait(10, lambda: any(text.startswith("40 read only text") for text in said(SPOKEN, mark))):
         fail("Esc: Orca did not come back to the display; it said %r" % said(SPOKEN, mark))
+    if any("selected" in text for text in said(SPOKEN, mark)):
+        fail("Esc: Orca read the display as a selection: %r" % said(SPOKEN, mark))
     print("orca: F10 Esc: %s" % " | ".join(repr(text) for text in said(SPOKEN, mark)))
 finally:
     for process in reversed(started):
