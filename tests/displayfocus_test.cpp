@@ -32,8 +32,8 @@ TEST_F(GuiTest, DisplayIsAFocusedReadOnlyTextNamedByItsNumber)
 }
 
 // The window's focus widget is the one that takes the focus again when the
-// window is activated after a dialog.
-// Coming back, a screen reader reads the value, not "15 selected".
+// window is activated after a dialog; coming back, a screen reader reads the
+// value, not "15 selected".
 TEST_F(GuiTest, FocusReturnsToTheDisplayWhenTheAboutBoxCloses)
 {
     type("12+3\r");
