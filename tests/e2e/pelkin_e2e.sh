@@ -11,7 +11,7 @@ usage="usage: $0 PATH_TO_PELKIN PATH_TO_TFPELKIN_UI PATH_TO_SILENTOWNER"
 pelkin=${1:?$usage}
 form=${2:?$usage}
 silentowner=${3:?$usage}
-for tool in Xvfb xdotool xclip localedef; do
+for tool in Xvfb xdotool xclip xwininfo localedef; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
 done
 
@@ -208,7 +208,10 @@ dialog_paste_fails() {
     { echo "e2e: the dialog did not answer within 30 s of a paste from the $mode owner" >&2; return 1; }
   waited=$(milliseconds_since "$started")
   stop_owner
-  # Without a window manager the focus does not return by itself.
+  # Without a window manager the focus does not return by itself, and Qt may
+  # have lost track of it while the dialog closed. A focus set where it already
+  # is tells Qt nothing; by way of the root window the window hears of it anew.
+  timeout 10 xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
   timeout 10 xdotool windowfocus --sync "$window"
   echo "e2e: a paste from the $mode owner froze the dialog for $waited ms"
   ((waited <= 6000)) || { echo "e2e: that is more than 6 s" >&2; return 1; }
