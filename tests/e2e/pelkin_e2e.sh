@@ -77,6 +77,19 @@ clipboard_now_is() {
   [[ "$(timeout 0.2 xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]
 }
 
+# The first shown window whose name matches PATTERN, within 20 s. A search
+# fails outright when another client's window dies while it looks, so a failed
+# one is tried again.
+shown_window() {
+  local found i
+  for ((i = 0; i < 200; i++)); do
+    found=$(timeout 2 xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $found ]] &&
+      { echo "${found%%$'\n'*}"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 window_gone() {
   ! kill -0 "$pelkin_pid" 2>/dev/null
 }
@@ -86,9 +99,8 @@ start() {
   local locale=$1
   LC_ALL=$locale LANG=$locale "$pelkin" 2>"$work/pelkin.log" &
   pelkin_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pelkin V ') ||
+  window=$(shown_window '^Pelkin V ') ||
     { echo "e2e: no window under $locale" >&2; cat "$work/pelkin.log" >&2; return 1; }
-  window=${window%%$'\n'*}
   timeout 10 xdotool windowfocus --sync "$window"
 }
 
@@ -163,8 +175,12 @@ milliseconds_since() {
   echo $((($(date +%s%N) - $1) / 1000000))
 }
 
+# Asked of the dialog's own window, never of a search: a failed search is not
+# a hidden dialog.
 dialog_gone() {
-  ! xdotool search --onlyvisible --name '^Rate per Euro' >/dev/null 2>&1
+  local state
+  state=$(xwininfo -id "$1" 2>&1) || true
+  [[ $state == *IsUnMapped* || $state == *'No such window'* ]]
 }
 
 # Sent a byte every 2 s, the slow owner's text would take 18 s in all.
@@ -199,19 +215,16 @@ dialog_paste_fails() {
   local mode=$1 window=$2 dialog started waited
   start_owner "$mode" "$(owner_text "$mode")"
   timeout 10 xdotool key alt+a
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Rate per Euro') ||
+  dialog=$(shown_window '^Rate per Euro') ||
     { echo "e2e: Alt+A opened no add-currency dialog" >&2; return 1; }
-  timeout 10 xdotool windowfocus --sync "${dialog%%$'\n'*}"
+  timeout 10 xdotool windowfocus --sync "$dialog"
   started=$(date +%s%N)
   timeout 10 xdotool key --delay 15 ctrl+v Escape
-  poll 300 dialog_gone ||
+  poll 300 dialog_gone "$dialog" ||
     { echo "e2e: the dialog did not answer within 30 s of a paste from the $mode owner" >&2; return 1; }
   waited=$(milliseconds_since "$started")
   stop_owner
-  # Without a window manager the focus does not return by itself, and Qt may
-  # have lost track of it while the dialog closed. A focus set where it already
-  # is tells Qt nothing; by way of the root window the window hears of it anew.
-  timeout 10 xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+  # Without a window manager the focus does not return by itself.
   timeout 10 xdotool windowfocus --sync "$window"
   echo "e2e: a paste from the $mode owner froze the dialog for $waited ms"
   ((waited <= 6000)) || { echo "e2e: that is more than 6 s" >&2; return 1; }
