@@ -130,7 +130,15 @@ try:
     if not any("15" in line for line in said(BRAILLE, mark)):
         fail("braille never showed 15: %r" % said(BRAILLE, mark))
 
-    # Orca's Where Am I (the keypad's Enter) reads the focused display.
+    # Orca's Where Am I (the keypad's Enter) reads the focused display. Qt hands
+    # a key on to the program when Orca has not claimed it within 100 ms, so a
+    # busy Orca lets the Enter reach pelkin too: it reads a typed number, which
+    # the Enter leaves as it is.
+    mark = len(lines())
+    keys("Escape", "1", "5")
+    if not wait(10, lambda: "5" in after(said(SPOKEN, mark), "1")):
+        fail("Orca did not echo 1 5; it said %r" % said(SPOKEN, mark))
+    time.sleep(1)
     mark = len(lines())
     keys("KP_Enter")
     if not wait(10, lambda: any("15" in text for text in said(SPOKEN, mark))):
