@@ -80,24 +80,17 @@ def keys(*names, delay=150):
     subprocess.run(["xdotool", "key", "--delay", str(delay), *names], check=True, timeout=30)
 
 
-def after(spoken, cue):
-    """What was spoken after the last time `cue` was; all of it without a cue."""
-    if cue is None:
-        return spoken
-    last = max((i for i, text in enumerate(spoken) if text.lower() == cue), default=None)
-    return [] if last is None else spoken[last + 1:]
-
-
-def step(label, names, cue, heard, settle=1.0, delay=150):
-    """Types the keys and waits until Orca says a text that `heard` accepts
-    after it echoed `cue`; then, once it is quiet, checks it said that once."""
+def step(label, names, heard, settle=1.0, delay=150):
+    """Types the keys and waits until Orca says a text that `heard` accepts;
+    then, once it is quiet, checks it said that once. Under load Orca may echo
+    the last key after the result, so the order of the two is not checked."""
     mark = len(lines())
     keys(*names, delay=delay)
-    if not wait(15, lambda: any(heard(text) for text in after(said(SPOKEN, mark), cue))):
+    if not wait(15, lambda: any(heard(text) for text in said(SPOKEN, mark))):
         fail("%s: Orca never spoke the display; it said %r" % (label, said(SPOKEN, mark)))
     time.sleep(settle)
     spoken = said(SPOKEN, mark)
-    matches = [text for text in after(spoken, cue) if heard(text)]
+    matches = [text for text in spoken if heard(text)]
     if len(matches) != 1:
         fail("%s: Orca spoke the display %d times: %r" % (label, len(matches), spoken))
     shown = spoken if len(spoken) <= 12 else ["..."] + spoken[-6:]
@@ -123,7 +116,7 @@ try:
         fail("Orca never came to the display; it said %r" % said(SPOKEN, 0))
     time.sleep(1)
 
-    mark, spoken = step("12+3 Return", ["1", "2", "plus", "3", "Return"], "return", lambda t: t == "15")
+    mark, spoken = step("12+3 Return", ["1", "2", "plus", "3", "Return"], lambda t: t == "15")
     for digit in "123":
         if spoken.count(digit) != 1:
             fail("the typed %s was spoken %d times: %r" % (digit, spoken.count(digit), spoken))
@@ -136,7 +129,7 @@ try:
     # the Enter leaves as it is.
     mark = len(lines())
     keys("Escape", "1", "5")
-    if not wait(10, lambda: "5" in after(said(SPOKEN, mark), "1")):
+    if not wait(10, lambda: "5" in said(SPOKEN, mark)):
         fail("Orca did not echo 1 5; it said %r" % said(SPOKEN, mark))
     time.sleep(1)
     mark = len(lines())
@@ -145,17 +138,17 @@ try:
         fail("Where Am I did not read 15; Orca said %r" % said(SPOKEN, mark))
     print("orca: Where Am I: %s" % " | ".join(repr(text) for text in said(SPOKEN, mark)))
 
-    step("100 Ctrl+Right", ["Escape", "1", "0", "0", "ctrl+Right"], "left control",
+    step("100 Ctrl+Right", ["Escape", "1", "0", "0", "ctrl+Right"],
          lambda t: re.fullmatch(r"51[.,]1291881196218", t) is not None)
-    mark, _ = step("1 / Delete Return", ["1", "slash", "Delete", "Return"], "return", lambda t: t == "error")
+    mark, _ = step("1 / Delete Return", ["1", "slash", "Delete", "Return"], lambda t: t == "error")
     shown = said(BRAILLE, mark)
     if not shown or " error " not in shown[-1]:
         fail("braille does not show error: %r" % shown)
     print("orca: braille: %r" % shown[-1])
 
     # A flood with Orca speaking every running total: a lost or doubled key
-    # would change the sum. Orca may echo the last key after the result.
-    mark, spoken = step("1+1+...+1 (40 ones), Return", ["Escape"] + ["1", "plus"] * 39 + ["1", "Return"], None,
+    # would change the sum.
+    mark, spoken = step("1+1+...+1 (40 ones), Return", ["Escape"] + ["1", "plus"] * 39 + ["1", "Return"],
                         lambda t: t == "40", delay=5)
     print("orca: the flood took %d utterances" % len(spoken))
 
