@@ -19,6 +19,7 @@ done
 source "$(dirname "$0")/xvfb.sh"
 pelkin_pid=
 owner_pid=
+shown=
 on_exit() {
   local status=$1
   # A failure says what the program and the owner were doing.
@@ -77,17 +78,12 @@ clipboard_now_is() {
   [[ "$(timeout 0.2 xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]
 }
 
-# The first shown window whose name matches PATTERN, within 20 s. A search
-# fails outright when another client's window dies while it looks, so a failed
-# one is tried again.
+# Sets $shown to the first shown window whose name matches PATTERN. A search
+# fails outright when another client's window dies while it looks, so it is
+# polled, never run once with --sync.
 shown_window() {
-  local found i
-  for ((i = 0; i < 200; i++)); do
-    found=$(timeout 2 xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $found ]] &&
-      { echo "${found%%$'\n'*}"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  shown=$(timeout 2 xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $shown ]] &&
+    shown=${shown%%$'\n'*}
 }
 
 window_gone() {
@@ -99,8 +95,9 @@ start() {
   local locale=$1
   LC_ALL=$locale LANG=$locale "$pelkin" 2>"$work/pelkin.log" &
   pelkin_pid=$!
-  window=$(shown_window '^Pelkin V ') ||
+  poll 200 shown_window '^Pelkin V ' ||
     { echo "e2e: no window under $locale" >&2; cat "$work/pelkin.log" >&2; return 1; }
+  window=$shown
   timeout 10 xdotool windowfocus --sync "$window"
 }
 
@@ -215,8 +212,9 @@ dialog_paste_fails() {
   local mode=$1 window=$2 dialog started waited
   start_owner "$mode" "$(owner_text "$mode")"
   timeout 10 xdotool key alt+a
-  dialog=$(shown_window '^Rate per Euro') ||
+  poll 200 shown_window '^Rate per Euro' ||
     { echo "e2e: Alt+A opened no add-currency dialog" >&2; return 1; }
+  dialog=$shown
   timeout 10 xdotool windowfocus --sync "$dialog"
   started=$(date +%s%N)
   timeout 10 xdotool key --delay 15 ctrl+v Escape
