@@ -278,7 +278,8 @@ TEST_F(GuiTest, ExitEndsTheEventLoopAtOnce)
 {
     click("SpeedButton5 btnplus");
     QTimer::singleShot(0, window.get(), [this] { trigger("Exit1"); });
-    QTimer::singleShot(5000, [] {
+    // Tied to the window, the guard ends with this test and never stops a later loop.
+    QTimer::singleShot(5000, window.get(), [] {
         ADD_FAILURE() << "Exit did not end the event loop";
         QCoreApplication::exit(1);
     });
@@ -288,7 +289,7 @@ TEST_F(GuiTest, ExitEndsTheEventLoopAtOnce)
 TEST_F(GuiTest, ClosingTheWindowEndsTheEventLoop)
 {
     QTimer::singleShot(0, window.get(), [this] { window->close(); });
-    QTimer::singleShot(5000, [] {
+    QTimer::singleShot(5000, window.get(), [] {
         ADD_FAILURE() << "closing did not end the event loop";
         QCoreApplication::exit(1);
     });
