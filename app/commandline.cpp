@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +34,24 @@ constexpr const char* qtFlagOptions[] = {"reverse", "widgetcount", "nograb", "do
 void printTo(std::FILE* stream, const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// An answer the user asked for (--help, --version) that did not arrive is a
+// failure, as for any command-line tool: said on standard error, status 1.
+// `closedAtStart` is standard output closed before the program ran.
+int answer(const QByteArray& text, bool closedAtStart)
+{
+    // A reader that went away is a write error here, not a signal that kills.
+    std::signal(SIGPIPE, SIG_IGN);
+    int error = EBADF;
+    if (!closedAtStart) {
+        errno = 0;
+        if (std::fputs(text.constData(), stdout) >= 0 && std::fflush(stdout) == 0)
+            return 0;
+        error = errno ? errno : EIO;
+    }
+    std::fprintf(stderr, "pelkin: cannot write to standard output: %s\n", std::strerror(error));
+    return 1;
 }
 
 std::string environment(const char* name)
@@ -115,6 +136,16 @@ std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place)
     // A launch from the desktop has no arguments: nothing to parse, and the
     // parser's own application object would only cost start-up time.
     if (argc > 1) {
+        // A closed standard output keeps its number taken, by /dev/null, so no
+        // file the application object opens can take it and receive our answer.
+        const bool stdoutClosed = ::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
+        if (stdoutClosed) {
+            const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (fd >= 0 && fd != STDOUT_FILENO) {
+                ::dup2(fd, STDOUT_FILENO);
+                ::close(fd);
+            }
+        }
         // Parsing needs an application object for the program's name; this
         // one ends before QApplication starts.
         QCoreApplication core(argc, argv);
@@ -149,18 +180,16 @@ std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place)
                                 + parser.helpText());
             return exitUsage;
         }
-        if (parser.isSet(helpOption)) {
-            printTo(stdout, parser.helpText() + QStringLiteral("\nQt's own options are accepted too: see pelkin(1).\n"));
-            return 0;
-        }
-        if (parser.isSet(versionOption)) {
-            std::fputs("Pelkin " PELKIN_VERSION "\n"
-                       "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                       "This is free software: you are free to change and redistribute it.\n"
-                       "There is NO WARRANTY, to the extent permitted by law.\n",
-                       stdout);
-            return 0;
-        }
+        if (parser.isSet(helpOption))
+            return answer((parser.helpText() + QStringLiteral("\nQt's own options are accepted too: see pelkin(1).\n"))
+                              .toLocal8Bit(),
+                          stdoutClosed);
+        if (parser.isSet(versionOption))
+            return answer("Pelkin " PELKIN_VERSION "\n"
+                          "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n",
+                          stdoutClosed);
         place.platform = parser.value(QStringLiteral("platform"));
         place.display = parser.value(QStringLiteral("display"));
     }

@@ -16,6 +16,21 @@ for n in 99 199 299 399; do
   [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { free_display=:$n; break; }
 done
 
+# Counts the case NAME as failed when it found problems, and shows what the
+# program printed.
+report() {
+  if ((${#problems[@]})); then
+    failures=$((failures + 1))
+    echo "FAIL: $1"
+    printf '  %s\n' "${problems[@]}"
+    for stream in stdout stderr; do
+      [[ -e $work/$stream ]] && sed "s/^/  $stream: /" "$work/$stream"
+    done
+  else
+    echo "ok: $1"
+  fi
+}
+
 # name | environment (KEY=VALUE ..., or -) | arguments | expected status | stream | pattern (grep -E)
 cases=(
   "help|-|--help|0|stdout|^Usage: .*pelkin \[options\]"
@@ -51,15 +66,45 @@ for row in "${cases[@]}"; do
   if [[ $want == 1 ]] && (($(wc -l <"$work/stderr") != 1)); then
     problems+=("stderr has $(wc -l <"$work/stderr") lines, expected 1")
   fi
-  if ((${#problems[@]})); then
-    failures=$((failures + 1))
-    echo "FAIL: $name (pelkin $args)"
-    printf '  %s\n' "${problems[@]}"
-    sed 's/^/  stdout: /' "$work/stdout"
-    sed 's/^/  stderr: /' "$work/stderr"
-  else
-    echo "ok: $name"
-  fi
+  report "$name (pelkin $args)"
+done
+
+# An answer that cannot be written is a failure said on stderr, never a silent
+# success and never a death by SIGPIPE (status 141).
+# name | arguments | where stdout goes (closed, full, unread pipe) | pattern of the one stderr line
+write_cases=(
+  "help to a closed stdout|--help|closed|^pelkin: cannot write to standard output: Bad file descriptor$"
+  "version to a closed stdout|--version|closed|^pelkin: cannot write to standard output: Bad file descriptor$"
+  "help to a full device|--help|full|^pelkin: cannot write to standard output: No space left on device$"
+  "version to a full device|-v|full|^pelkin: cannot write to standard output: No space left on device$"
+  "help into a pipe nobody reads|-h|unread pipe|^pelkin: cannot write to standard output: Broken pipe$"
+  "version into a pipe nobody reads|--version|unread pipe|^pelkin: cannot write to standard output: Broken pipe$"
+)
+# Runs the command with stdout in a pipe whose reading end is already closed,
+# and SIGPIPE at its default, which kills, as in a shell pipeline.
+into_unread_pipe() {
+  python3 -c 'import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 1)
+os.execvp(sys.argv[1], sys.argv[1:])' "$@"
+}
+rm -f "$work/stdout"
+for row in "${write_cases[@]}"; do
+  IFS='|' read -r name args target pattern <<<"$row"
+  command=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 timeout 20 "$pelkin" "$args")
+  case $target in
+    closed) "${command[@]}" >&- 2>"$work/stderr" ;;
+    full) "${command[@]}" >/dev/full 2>"$work/stderr" ;;
+    "unread pipe") into_unread_pipe "${command[@]}" 2>"$work/stderr" ;;
+  esac
+  got=$?
+  problems=()
+  ((got == 1)) || problems+=("exit status $got, expected 1")
+  (($(wc -l <"$work/stderr") == 1)) || problems+=("stderr has $(wc -l <"$work/stderr") lines, expected 1")
+  grep -qE -- "$pattern" "$work/stderr" || problems+=("stderr does not match /$pattern/")
+  report "$name (pelkin $args)"
 done
 
 # Qt's own options reach QApplication: with the offscreen platform the window
