@@ -16,7 +16,7 @@ namespace pelkin {
 // The two conversion keys, which convert between the selected currencies.
 enum class Conversion { toCurrency2, toCurrency1 };
 
-// The look of a key's caption, which the form's style sheet gives: the
+// The look of a key's caption, which dressKeys() sets on each key: the
 // window's text colour, or bold blue at one of four pixel sizes.
 enum class Face { window, blue8, blue13, blue21, blue27 };
 

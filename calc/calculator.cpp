@@ -68,13 +68,7 @@ void Calculator::showerror()
     constexpr std::string_view error = "error ";
     error.copy(caption_.data(), error.size());
     captionLength_ = error.size();
-    s_.pendingop = '\0';
-    putentry(s_.entry, "0");
-    s_.operand1 = 0;
-    s_.operand2 = 0;
-    s_.newentry = true;
-    s_.oppending = false;
-    s_.secondOperandGiven = false;
+    clearCalculation();
 }
 
 Extended Calculator::entryValue() const
@@ -99,16 +93,23 @@ template <class Step> bool Calculator::guarded(Step step)
     return false;
 }
 
-void Calculator::btnclearClick()
+// What C and a failed step both leave: no operator waiting, 0 in the entry, and
+// the next digit starting a new number. Memory stays.
+void Calculator::clearCalculation()
 {
     s_.pendingop = '\0';
     putentry(s_.entry, "0");
     s_.operand1 = 0;
     s_.operand2 = 0;
-    showentry();
     s_.newentry = true;
     s_.oppending = false;
     s_.secondOperandGiven = false;
+}
+
+void Calculator::btnclearClick()
+{
+    clearCalculation();
+    showentry();
 }
 
 void Calculator::btnceClick()

@@ -25,8 +25,9 @@ struct CalcState {
 };
 
 // The whole calculator. A window forwards each click or key to one call and then
-// shows caption() and mrEnabled(). Steps marked unguarded let ConversionError
-// escape with the state as the failing step left it; guarded steps show "error ".
+// shows caption() and mrEnabled(). A step run through guarded() shows "error "
+// when it fails; any other step lets ConversionError escape, with the state as
+// the failing step left it.
 class Calculator {
 public:
     // Cleared, with empty memory and MR off.
@@ -73,6 +74,7 @@ private:
     void display1Click();
     void roundClick();
 
+    void clearCalculation();
     void showentry();
     void showerror();
     Extended entryValue() const;

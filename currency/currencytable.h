@@ -17,7 +17,7 @@ namespace pelkin {
 // alphabetical order. Each was fixed for the 1 January of the year it joined.
 struct BuiltinCurrency {
     const char* symbol;
-    const char* ratePerEuro;  // read by texttonum with '.', never by the C library
+    const char* ratePerEuro;  // read by texttonum with '.', whatever the locale
     const char* name;
     int fixedIn;  // 0 for the euro itself
 };
