@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -573,25 +574,25 @@ TEST_P(CalculatorTest, CopyTakesTheDisplayAndPastesBack)
 }
 
 // Tests, the fuzz target and the benchmark reach every key by its name; two
-// names swapped would send their presses to each other's handler.
-TEST(Keys, EveryKeyHasItsOwnName)
+// keys sharing a name, or a name that finds another key, would send their
+// presses to the wrong handler. The engine reads digits and operators back
+// from their names, so those names are their characters.
+TEST(Keys, EveryKeyHasItsOwnNameThatFindsItAgain)
 {
-    const std::pair<Key, std::string_view> names[] = {
-        {Key::digit0, "0"}, {Key::digit1, "1"}, {Key::digit2, "2"}, {Key::digit3, "3"},
-        {Key::digit4, "4"}, {Key::digit5, "5"}, {Key::digit6, "6"}, {Key::digit7, "7"},
-        {Key::digit8, "8"}, {Key::digit9, "9"}, {Key::separator, ","},
-        {Key::plus, "+"}, {Key::minus, "-"}, {Key::multiply, "*"}, {Key::divide, "/"},
-        {Key::equals, "="}, {Key::percent, "%"}, {Key::squareRoot, "SQRT"}, {Key::changeSign, "+/-"},
-        {Key::backspace, "BS"}, {Key::clearEntry, "CE"}, {Key::clear, "CL"},
-        {Key::memoryClear, "MC"}, {Key::memoryRecall, "MR"}, {Key::memoryStore, "MS"}, {Key::memoryAdd, "M+"},
-        {Key::round, "ROUND"}, {Key::displayClick, "DISPLAY"},
-    };
-    ASSERT_EQ(std::size(names), static_cast<std::size_t>(keyCount)) << "a key without its row";
-    for (const auto& [key, name] : names) {
-        EXPECT_EQ(keyName(key), name);
+    std::set<std::string_view> seen;
+    for (int i = 0; i < keyCount; ++i) {
+        const Key key = static_cast<Key>(i);
+        const std::string_view name = keyName(key);
+        EXPECT_FALSE(name.empty()) << "key " << i;
+        EXPECT_TRUE(seen.insert(name).second) << "two keys are named " << name;
         EXPECT_EQ(keyNamed(name), key) << name;
     }
-    EXPECT_EQ(keyNamed("DMEURO"), std::nullopt);
+    for (const char c : std::string_view("0123456789"))
+        EXPECT_EQ(keyName(digitKey(c).value()), std::string_view(&c, 1));
+    for (const char c : std::string_view("+-*/"))
+        EXPECT_EQ(keyName(operatorKey(c).value()), std::string_view(&c, 1));
+    for (const std::string_view unknown : {"", "DMEURO", "sqrt", "CL ", " 1"})
+        EXPECT_EQ(keyNamed(unknown), std::nullopt) << '"' << unknown << '"';
 }
 
 TEST_P(CalculatorTest, KeyboardMap)
@@ -619,6 +620,23 @@ TEST_P(CalculatorTest, KeyboardMap)
         Calculator c = fresh();
         typeKeys(c, local(row.keys));
         EXPECT_EQ(c.caption(), local(row.shows)) << local(row.keys);
+    }
+}
+
+// Ctrl with a letter types a control character, and the window's shortcuts
+// sit on such keys: the keyboard map acts on Backspace, Enter and Esc only, so
+// a shortcut never also types a key.
+TEST_P(CalculatorTest, ControlCharactersOtherThanBackspaceEnterAndEscTypeNothing)
+{
+    for (char c = 1; c < ' '; ++c) {
+        if (c == '\b' || c == '\r' || c == '\x1b')
+            continue;
+        Calculator typed = fresh();
+        press(typed, "4 + 2");
+        typeKeys(typed, std::string_view(&c, 1));
+        EXPECT_EQ(typed.caption(), "2 ") << "character " << int(c);
+        press(typed, "=");
+        EXPECT_EQ(typed.caption(), "6 ") << "character " << int(c);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +19,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <map>
 
 namespace pelkin::test {
 namespace {
@@ -132,15 +132,28 @@ TEST_F(GuiTest, KeyTableAndFormNameTheSameControls)
         EXPECT_TRUE(qobject_cast<QAbstractButton*>(widget) || qobject_cast<DisplayPanel*>(widget)) << control.name;
         EXPECT_EQ(control.face.has_value(), qobject_cast<QAbstractButton*>(widget) != nullptr) << control.name;
         if (control.face) {
-            // Each face's caption: 13 px unless its name says otherwise, bold where blue.
-            const std::map<Face, int> pixels{{Face::window, 13}, {Face::blue8, 8}, {Face::blue13, 13},
-                                             {Face::blue21, 21}, {Face::blue27, 27}};
-            EXPECT_EQ(widget->font().pixelSize(), pixels.at(*control.face)) << control.name;
             EXPECT_EQ(widget->font().bold(), *control.face != Face::window) << control.name;
         }
     }
     for (QAbstractButton* button : find("Panel2")->findChildren<QAbstractButton*>())
         EXPECT_TRUE(named.contains(button->objectName())) << button->objectName().toStdString() << " has no row";
+}
+
+// Every caption, in the face its key was given, is drawn whole inside its key
+// and large enough to read.
+TEST_F(GuiTest, EveryCaptionFitsItsKey)
+{
+    for (const KeyControl& control : keyControls()) {
+        auto* key = control.face ? find<QAbstractButton>(control.name) : nullptr;
+        if (!key || key->text().isEmpty())
+            continue;
+        const QFontMetrics metrics(key->font());
+        const QRect ink = metrics.tightBoundingRect(key->text());
+        EXPECT_GE(key->font().pixelSize(), 8) << control.name;
+        // One pixel of the key's frame on each side stays clear.
+        EXPECT_LE(ink.width(), key->width() - 2) << control.name << ": " << ink.width() << " px wide";
+        EXPECT_LE(ink.height(), key->height() - 2) << control.name << ": " << ink.height() << " px high";
+    }
 }
 
 // The large sizes follow the first paint, so the window waits for none of them.

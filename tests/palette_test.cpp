@@ -1,4 +1,5 @@
 #include "app/contrast.h"
+#include "app/keytable.h"
 #include "tests/guifixture.h"
 
 #include <QApplication>
@@ -197,16 +198,29 @@ class LightKeyCaptions : public KeyCaptions {};
 TEST_P(LightKeyCaptions, KeepTheFacesColours)
 {
     ASSERT_FALSE(isDarkPalette(QApplication::palette()));
-    for (const char* blue : {"btnmc", "btndivide", "btnce", "btnclear", "btnmultiply", "btnprozent", "dmeuro", "btnms",
-                             "btnminus", "eurodm", "btnmplus", "btnplus", "btnequals", "round"})
-        EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>(blue)).caption, QColor(Qt::blue)) << blue;
-    for (const char* glyph : {"btnsquareroot", "backspace"}) {
-        const QColor ink = measureKey(find<QAbstractButton>(glyph)).caption;
-        EXPECT_GT(ink.blue(), 2 * std::max(ink.red(), ink.green())) << glyph << ' ' << ink.name().toStdString();
-    }
     const QPalette palette = QApplication::palette();
-    EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>("SpeedButton5")).caption, palette.color(QPalette::ButtonText));
-    EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>("btnmr")).caption, palette.color(QPalette::Mid));
+    // Each key draws the face its row gives it, pure blue or the palette's own
+    // text colour, and every key that is off the same dimmed grey.
+    for (const KeyControl& control : keyControls()) {
+        auto* key = control.face ? find<QAbstractButton>(control.name) : nullptr;
+        if (!key)
+            continue;
+        const QColor ink = measureKey(key).caption;
+        if (!key->isEnabled()) {
+            EXPECT_PRED2(sameColour, ink, palette.color(QPalette::Mid)) << control.name;
+        } else if (control.glyph) {
+            EXPECT_GT(ink.blue(), 2 * std::max(ink.red(), ink.green())) << control.name << ' ' << ink.name().toStdString();
+        } else if (*control.face != Face::window) {
+            EXPECT_PRED2(sameColour, ink, QColor(Qt::blue)) << control.name;
+        } else {
+            // A caption as thin as the comma never reaches full ink: plain grey.
+            EXPECT_LT(ink.toHsv().hsvSaturationF(), 0.1) << control.name << ' ' << ink.name().toStdString();
+        }
+    }
+    // Blue marks a function key: the digits are in the palette's own text colour.
+    for (const char* digit : {"SpeedButton0", "SpeedButton1", "SpeedButton5", "SpeedButton9"})
+        EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>(digit)).caption, palette.color(QPalette::ButtonText))
+            << digit;
 
     const Measured display = measureDisplay(find("display1"));
     EXPECT_PRED2(sameColour, display.key, QColor(Qt::black));

@@ -1,7 +1,5 @@
 #include "app/shortcuts.h"
-#include "calc/calculator.h"
 #include "tests/guifixture.h"
-#include "tests/keydriver.h"
 
 #include <QKeySequence>
 #include <QTest>
@@ -88,21 +86,6 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, ShortcutKey,
                          ::testing::Combine(::testing::Values(',', '.'), ::testing::ValuesIn(keyShortcuts()),
                                             ::testing::Values(busy, fresh)),
                          shortcutName);
-
-TEST_F(GuiTest, ShortcutsTypeNothingTheKeyMapActsOn)
-{
-    for (const KeyShortcut& shortcut : keyShortcuts()) {
-        const QString typed = typedText(shortcut.keys);
-        if (typed.isEmpty())
-            continue;
-        Calculator calc([] { return ','; });
-        press(calc, "4 + 2");
-        typeKeys(calc, typed.toLatin1().left(1).toStdString());
-        EXPECT_EQ(calc.caption(), "2 ") << shortcut.control;
-        press(calc, "=");
-        EXPECT_EQ(calc.caption(), "6 ") << shortcut.control;
-    }
-}
 
 TEST_F(GuiTest, ShortcutsLeaveCtrlCCtrlVCtrlMAndCtrlHAsTheyWere)
 {
