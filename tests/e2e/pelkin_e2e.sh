@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# The real program in a real X server: types a calculation with real key events,
-# copies the display with Ctrl+C and reads the clipboard, under a "," locale and
-# a "." locale; then pastes from clipboard owners that fail in different ways and
-# fails when the window stays frozen longer than one clipboard timeout allows or
-# a failed paste changes the calculation.
+# The real program in a real X server, driven by real key events as a user
+# types them, one test a run:
+#   locales: types a calculation and a conversion, copies the display with
+#     Ctrl+C and reads the clipboard, under a "," locale and a "." locale;
+#   failing-pastes: pastes from clipboard owners that fail in different ways,
+#     and fails when the window stays frozen longer than one clipboard timeout
+#     allows or a failed paste changes the calculation.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
 
-usage="usage: $0 PATH_TO_PELKIN PATH_TO_TFPELKIN_UI PATH_TO_SILENTOWNER"
+usage="usage: $0 PATH_TO_PELKIN locales | PATH_TO_PELKIN failing-pastes PATH_TO_SILENTOWNER"
 pelkin=${1:?$usage}
-form=${2:?$usage}
-silentowner=${3:?$usage}
+check=${2:?$usage}
+case $check in
+  locales) ;;
+  failing-pastes) silentowner=${3:?$usage} ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 for tool in Xvfb xdotool xclip xwininfo localedef; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
 done
@@ -39,34 +45,17 @@ on_exit() {
   done
 }
 
-# Polls a command until it succeeds or the deadline (in tenths of a second) passes.
-poll() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # -noreset keeps the server's state while one program ends and the next starts.
 start_xvfb -noreset || exit 1
 
 # A German locale, made privately when the system has none.
 comma_locale=de_DE.UTF-8
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+make_comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
   mkdir -p "$work/locales"
   localedef -i de_DE -f UTF-8 "$work/locales/$comma_locale" 2>"$work/localedef.log" ||
-    { echo "e2e: cannot make $comma_locale" >&2; cat "$work/localedef.log" >&2; exit 1; }
+    { echo "e2e: cannot make $comma_locale" >&2; cat "$work/localedef.log" >&2; return 1; }
   export LOCPATH="$work/locales"
-fi
-
-# The first FIELD (x, y, width, height) at or after the widget NAME in the main
-# window's form.
-form_value() {
-  awk -v widget="name=\"$1\"" -v field="<$2>" \
-    'index($0, widget) { found = 1 } found && index($0, field) { gsub(/[^0-9]/, ""); print; exit }' "$form"
 }
 
 clipboard_is() {
@@ -95,7 +84,7 @@ start() {
   local locale=$1
   LC_ALL=$locale LANG=$locale "$pelkin" 2>"$work/pelkin.log" &
   pelkin_pid=$!
-  poll 200 shown_window '^Pelkin V ' ||
+  poll 20 shown_window '^Pelkin V ' ||
     { echo "e2e: no window under $locale" >&2; cat "$work/pelkin.log" >&2; return 1; }
   window=$shown
   timeout 10 xdotool windowfocus --sync "$window"
@@ -105,7 +94,7 @@ start() {
 finish() {
   local locale=$1
   timeout 10 xdotool key alt+x
-  poll 100 window_gone || { echo "e2e: Exit did not end pelkin under $locale" >&2; return 1; }
+  poll 10 window_gone || { echo "e2e: Exit did not end pelkin under $locale" >&2; return 1; }
   local status=0
   wait "$pelkin_pid" || status=$?
   pelkin_pid=
@@ -118,22 +107,13 @@ run() {
   local locale=$1 expected=$2 converted=$3 window
   start "$locale"
   timeout 10 xdotool key --delay 15 Escape 1 2 comma 5 period 5 KP_Add 3 Return ctrl+c
-  if ! poll 100 clipboard_is "$expected"; then
+  if ! poll 10 clipboard_is "$expected"; then
     echo "e2e: under $locale the clipboard holds '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$expected'" >&2
     return 1
   fi
-  # 100 DEM into euros through the real "DEM => EUR" button, found from the
-  # form: its place in the key panel, the panel's place in the client area, and
-  # the client area at the bottom of the window, below the menu bar.
-  local height x y
-  height=$(timeout 10 xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
-  x=$(($(form_value Panel2 x) + $(form_value dmeuro x) + $(form_value dmeuro width) / 2))
-  y=$((height - $(form_value client height) + $(form_value Panel2 y) + $(form_value dmeuro y) +
-       $(form_value dmeuro height) / 2))
-  timeout 10 xdotool key --delay 15 Escape 1 0 0
-  timeout 10 xdotool mousemove --window "$window" "$x" "$y" click 1
-  timeout 10 xdotool key ctrl+c
-  if ! poll 100 clipboard_is "$converted"; then
+  # 100 DEM into euros by the key that "DEM => EUR" names in its tooltip.
+  timeout 10 xdotool key --delay 15 Escape 1 0 0 ctrl+Right ctrl+c
+  if ! poll 10 clipboard_is "$converted"; then
     echo "e2e: under $locale 100 DEM gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$converted'" >&2
     return 1
   fi
@@ -147,7 +127,7 @@ start_owner() {
   local mode=$1
   "$silentowner" "$@" >"$work/owner" 2>"$work/owner.log" &
   owner_pid=$!
-  poll 100 grep -qsx owner "$work/owner" ||
+  poll 10 grep -qsx owner "$work/owner" ||
     { echo "e2e: the $mode owner did not take the clipboard" >&2; cat "$work/owner.log" >&2; return 1; }
 }
 
@@ -195,7 +175,7 @@ paste_fails() {
   for ((p = 0; p < presses; p++)); do pastes+=(ctrl+v); done
   started=$(date +%s%N)
   timeout 10 xdotool key --delay 15 Escape 5 KP_Add "${pastes[@]}" 3 Return ctrl+c
-  if ! poll 300 display_copied_is "8 "; then
+  if ! poll 30 display_copied_is "8 "; then
     echo "e2e: $presses paste(s) from the $mode owner: after 30 s the clipboard holds" \
          "'$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '8 '" >&2
     return 1
@@ -212,13 +192,13 @@ dialog_paste_fails() {
   local mode=$1 window=$2 dialog started waited
   start_owner "$mode" "$(owner_text "$mode")"
   timeout 10 xdotool key alt+a
-  poll 200 shown_window '^Rate per Euro' ||
+  poll 20 shown_window '^Rate per Euro' ||
     { echo "e2e: Alt+A opened no add-currency dialog" >&2; return 1; }
   dialog=$shown
   timeout 10 xdotool windowfocus --sync "$dialog"
   started=$(date +%s%N)
   timeout 10 xdotool key --delay 15 ctrl+v Escape
-  poll 300 dialog_gone "$dialog" ||
+  poll 30 dialog_gone "$dialog" ||
     { echo "e2e: the dialog did not answer within 30 s of a paste from the $mode owner" >&2; return 1; }
   waited=$(milliseconds_since "$started")
   stop_owner
@@ -229,7 +209,7 @@ dialog_paste_fails() {
   # The window answers keys again, and holds the clipboard as after every other
   # row: the next owner starts from a copy, never from this row's failure.
   timeout 10 xdotool key --delay 15 Escape ctrl+c
-  poll 100 clipboard_is "0 " ||
+  poll 10 clipboard_is "0 " ||
     { echo "e2e: after the dialog the window copied '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '0 '" >&2
       return 1; }
 }
@@ -238,7 +218,7 @@ dialog_paste_fails() {
 paste_gives() {
   local expected=$1
   timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v Return ctrl+c
-  poll 100 clipboard_is "$expected" ||
+  poll 10 clipboard_is "$expected" ||
     { echo "e2e: 5 + paste gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$expected'" >&2; return 1; }
 }
 
@@ -259,10 +239,10 @@ paste_from_failing_owners() {
   # at once, not taken for the failed one.
   start_owner recopies
   timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v
-  poll 100 grep -qsx recopied "$work/owner" ||
+  poll 10 grep -qsx recopied "$work/owner" ||
     { echo "e2e: the recopies owner was not asked, or did not copy anew" >&2; return 1; }
   timeout 10 xdotool key --delay 15 ctrl+v Return ctrl+c
-  poll 100 clipboard_is "9 " ||
+  poll 10 clipboard_is "9 " ||
     { echo "e2e: a paste after a new copy gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '9 '" >&2
       return 1; }
   stop_owner
@@ -278,13 +258,18 @@ paste_from_failing_owners() {
   paste_gives "error "
   printf 'file:///tmp/a.txt\r\n' | timeout 10 xclip -selection clipboard -t text/uri-list >/dev/null 2>&1
   timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v 3 Return ctrl+c
-  poll 100 clipboard_is "8 " ||
+  poll 10 clipboard_is "8 " ||
     { echo "e2e: pasting files gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '8 '" >&2; return 1; }
 
   finish "$locale"
   echo "e2e: failed pastes changed nothing, working ones pasted"
 }
 
-run "$comma_locale" "15,55 " "51,1291881196218 "
-run C.UTF-8 "128.5 " "51.1291881196218 "
-paste_from_failing_owners
+case $check in
+  locales)
+    make_comma_locale
+    run "$comma_locale" "15,55 " "51,1291881196218 "
+    run C.UTF-8 "128.5 " "51.1291881196218 "
+    ;;
+  failing-pastes) paste_from_failing_owners ;;
+esac

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Launches on a real X server that resets when its last client leaves, as
-# Xvfb and xvfb-run do by default, with both cores busy: no launch may abort.
+# Xvfb and xvfb-run do by default, with both cores busy: each launch must map
+# its window, and none may abort.
 # Then the ways Qt's platform can fail to start while a display answers: each
 # ends with status 1 and one line, never an abort.
 set -uo pipefail
 
 pelkin=${1:?usage: $0 PATH_TO_PELKIN [LAUNCHES]}
 launches=${2:-20}
-command -v Xvfb >/dev/null || { echo "launch: Xvfb is missing (./pelkin-dev installs it)" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "launch: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
+done
 
 load_pids=()
+pelkin_pid=
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 on_exit() {
   ((${#load_pids[@]})) && kill "${load_pids[@]}" 2>/dev/null
+  [[ -n $pelkin_pid ]] && kill "$pelkin_pid" 2>/dev/null
+  return 0
 }
 failures=0
 
@@ -24,21 +30,42 @@ for _ in 1 2; do
   (while :; do :; done) &
   load_pids+=($!)
 done
-# A launch that opened its window is still running when the timeout ends it (124).
-aborted=0
+# Whether the launched program has mapped a window: asked of the server, which
+# knows the program by the pid it puts on its windows. A search fails outright
+# when another client's window dies while it looks, so it is polled.
+window_mapped() {
+  [[ -n $(timeout 2 xdotool search --onlyvisible --pid "$pelkin_pid" 2>/dev/null) ]]
+}
+mapped_or_ended() {
+  window_mapped || ! kill -0 "$pelkin_pid" 2>/dev/null
+}
+# A launch opened when its window is mapped and it is still running then; it
+# is ended by SIGTERM (status 143), so any other status is its own.
+failed=0
 for ((i = 1; i <= launches; i++)); do
-  timeout 2 "$pelkin" 2>"$work/stderr"
-  status=$?
-  if ((status != 124)); then
-    aborted=$((aborted + 1))
-    echo "FAIL: launch $i of $launches ended with status $status"
+  "$pelkin" 2>"$work/stderr" &
+  pelkin_pid=$!
+  poll 20 mapped_or_ended
+  mapped=no
+  window_mapped && mapped=yes
+  kill "$pelkin_pid" 2>/dev/null
+  status=0
+  wait "$pelkin_pid" || status=$?
+  pelkin_pid=
+  if [[ $mapped != yes ]] || ((status != 143)); then
+    failed=$((failed + 1))
+    if [[ $mapped == yes ]]; then
+      echo "FAIL: launch $i of $launches mapped its window, then ended with status $status"
+    else
+      echo "FAIL: launch $i of $launches mapped no window within 20 s (status $status)"
+    fi
     sed 's/^/  stderr: /' "$work/stderr"
   fi
 done
 kill "${load_pids[@]}" 2>/dev/null
 load_pids=()
-echo "launches on a resetting server under load: $((launches - aborted)) of $launches opened the window"
-((aborted == 0)) || failures=$((failures + 1))
+echo "launches on a resetting server under load: $((launches - failed)) of $launches mapped the window"
+((failed == 0)) || failures=$((failures + 1))
 
 # name | environment (KEY=VALUE ..., or -) | arguments | pattern of the one line (grep -E)
 cases=(
@@ -82,7 +109,7 @@ s.bind(sys.argv[1])
 s.listen(8)
 time.sleep(60)' "$work/not-a-compositor" &
 load_pids+=($!)
-for ((i = 0; i < 100; i++)); do [[ -S $work/not-a-compositor ]] && break; sleep 0.1; done
+poll 10 test -S "$work/not-a-compositor" || { echo "launch: the fake Wayland socket did not appear" >&2; exit 1; }
 run_case "a Wayland socket that is no compositor" '^pelkin: cannot open a window: Qt could not start the platform "wayland"$' \
   env -u DISPLAY WAYLAND_DISPLAY="$work/not-a-compositor" QT_QPA_PLATFORM=wayland timeout 20 "$pelkin"
 run_case "the same without a platform named" '^pelkin: cannot open a window: Qt could not start its default platform$' \
