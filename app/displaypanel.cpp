@@ -12,12 +12,28 @@
 namespace pelkin {
 namespace {
 
-// A read-only text whose name is the number on display ("15", "error"). Orca
-// 43 presents neither the text nor the name changes of a label, and a changed
-// name reaches it from Qt 6.4 without the new name. Of the focused read-only
-// text it speaks inserted text that is also selected (and, after a Ctrl key,
-// any), so a value that the display speaks is inserted whole and reported
-// selected, and a typed digit, which Orca has echoed, is inserted unselected.
+// How a new value reaches the screen reader. Qt 6.8 sends announcements, which
+// Orca 48 speaks as they are, once. Qt 6.4 cannot, and Orca 43 speaks, of the
+// focused read-only text, only inserted text that is also selected (and, after
+// a Ctrl key, any): there a value that the display speaks is inserted whole
+// and reported selected, and a typed digit, which Orca has echoed, unselected.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr bool announces = true;
+// Polite: a result waits for the echo of the key that asked for it.
+void announce(QObject* display, const QString& value)
+{
+    QAccessibleAnnouncementEvent said(display, value);
+    QAccessible::updateAccessibility(&said);
+}
+#else
+constexpr bool announces = false;
+void announce(QObject*, const QString&) {}
+#endif
+
+// A read-only text holding the number on display ("15", "error"), named by
+// what it is. The name never changes: Orca 48 presents the whole focused
+// object again on a new name ("15 read only text. 15 selected."), and Where Am
+// I would read a name equal to the text twice.
 class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DisplayAccessible(DisplayPanel* panel) : QAccessibleWidget(panel, QAccessible::EditableText) {}
@@ -33,7 +49,7 @@ public:
     {
         switch (kind) {
         case QAccessible::Name:
-            return value();
+            return widget()->accessibleName();
         case QAccessible::Description:
             return widget()->accessibleDescription().isEmpty() ? widget()->toolTip()
                                                                : widget()->accessibleDescription();
@@ -106,16 +122,16 @@ void DisplayPanel::setCaption(const QString& caption, Voice voice)
     const bool changed = spoken != spoken_;
     if (changed) {
         spoken_ = spoken;
-        announced_ = voice == Voice::display;
+        announced_ = !announces && voice == Voice::display;
     }
     setText(caption);
     if (!changed || !QAccessible::isActive())
         return;
-    QAccessibleEvent named(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
     // Insertion alone: Orca speaks a deleted selection as "selection deleted".
     QAccessibleTextInsertEvent inserted(this, 0, spoken_);
     QAccessible::updateAccessibility(&inserted);
+    if (announces && voice == Voice::display)
+        announce(this, spoken_);
 }
 
 void DisplayPanel::click()

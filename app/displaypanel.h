@@ -21,9 +21,10 @@ public:
     // told of every change, spoken once.
     void setCaption(const QString& caption, Voice voice = Voice::display);
     QString spokenValue() const { return spoken_; }
-    // Whether the value is one that the display speaks: it is then reported
-    // selected as a whole (see displaypanel.cpp) until the display loses the
-    // focus, so that coming back to it reads the value, not a selection.
+    // Whether the value is reported selected as a whole, the way a Qt without
+    // announcements has it spoken (see displaypanel.cpp), until the display
+    // loses the focus, so that coming back to it reads the value, not a
+    // selection.
     bool announced() const { return announced_; }
 
 public slots:

@@ -16,7 +16,10 @@ QAccessibleInterface* spoken(QWidget* display)
     return QAccessible::queryAccessibleInterface(display);
 }
 
-TEST_F(GuiTest, DisplayIsAFocusedReadOnlyTextNamedByItsNumber)
+// The name says what the display is and never changes: a screen reader that
+// sees a new name reads the whole display again, and one that reads name and
+// text would say the value twice.
+TEST_F(GuiTest, DisplayIsAFocusedReadOnlyTextNamedForWhatItIs)
 {
     auto* display = find<QLabel>("display1");
     EXPECT_EQ(QApplication::focusWidget(), display);
@@ -27,7 +30,7 @@ TEST_F(GuiTest, DisplayIsAFocusedReadOnlyTextNamedByItsNumber)
     EXPECT_TRUE(text->state().readOnly);
     EXPECT_FALSE(text->state().editable);
     EXPECT_TRUE(text->state().focused);
-    EXPECT_EQ(text->text(QAccessible::Name), "15");
+    EXPECT_EQ(text->text(QAccessible::Name), "Display");
     EXPECT_EQ(text->textInterface()->text(0, text->textInterface()->characterCount()), "15");
 }
 
@@ -38,13 +41,13 @@ TEST_F(GuiTest, FocusReturnsToTheDisplayWhenTheAboutBoxCloses)
 {
     type("12+3\r");
     QAccessibleTextInterface* content = spoken(find("display1"))->textInterface();
-    ASSERT_EQ(content->selectionCount(), 1);
+    const int reported = content->selectionCount();
     modals.expect([](QWidget* modal) { modal->close(); });
     trigger("About1");
     EXPECT_EQ(window->focusWidget(), find("display1"));
     EXPECT_EQ(content->selectionCount(), 0);
     type("+1\r");
-    EXPECT_EQ(content->selectionCount(), 1);
+    EXPECT_EQ(content->selectionCount(), reported);
 }
 
 // The focused display takes no key: Tab and the arrows move nothing and reach
@@ -65,14 +68,17 @@ struct Voiced {
     const char* typed;
     const char* clicked;
     const char* shows;
-    // Orca speaks a focused read-only text's inserted text when it is
-    // selected: a typed digit or separator, which it has echoed, is not.
-    bool selected;
+    // Whether the display voices the value: a typed digit or separator is
+    // left to the screen reader's key echo.
+    bool voiced;
 };
 
 class DisplayVoice : public GuiTest, public ::testing::WithParamInterface<Voiced> {};
 
-TEST_P(DisplayVoice, SelectsWhatItSpeaksAndLeavesTypedDigitsToTheKeyEcho)
+// Where Qt announces (and the end-to-end tests hear it), nothing is ever
+// selected; elsewhere Orca speaks a focused read-only text's inserted text
+// when it is selected, so what the display voices is reported selected.
+TEST_P(DisplayVoice, SelectsWhatItSpeaksWhereQtCannotAnnounce)
 {
     type(QString::fromLatin1(GetParam().typed));
     click(GetParam().clicked);
@@ -80,9 +86,11 @@ TEST_P(DisplayVoice, SelectsWhatItSpeaksAndLeavesTypedDigitsToTheKeyEcho)
     ASSERT_TRUE(text && text->textInterface());
     QAccessibleTextInterface* content = text->textInterface();
     EXPECT_EQ(content->text(0, content->characterCount()), GetParam().shows);
-    int start = -1;
-    int end = -1;
-    if (GetParam().selected) {
+    EXPECT_EQ(text->text(QAccessible::Name), "Display");
+    const bool selected = GetParam().voiced && QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+    if (selected) {
+        int start = -1;
+        int end = -1;
         ASSERT_EQ(content->selectionCount(), 1);
         content->selection(0, &start, &end);
         EXPECT_EQ(start, 0);
