@@ -1,9 +1,10 @@
 """What a screen reader finds in the running program, read over AT-SPI.
 
 Run by pelkin_atspi.sh inside its own X server and session bus: types 12+3 and
-Enter with real key events and waits for the display's accessible object to be
-named "15" and for an event that announces it; checks that every key has a
-unique spoken name; opens the add-currency dialog and checks its fields' names.
+Enter with real key events and waits for the display's text to read "15" and
+for an event that announces it, while its name stays what it is; checks that
+every key has a unique spoken name; opens the add-currency dialog and checks
+its fields' names.
 """
 import os
 import subprocess
@@ -18,6 +19,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 PELKIN = sys.argv[1]
 # The display is a read-only text, which Orca speaks; a label it does not.
 DISPLAY_ROLES = {Atspi.Role.LABEL, Atspi.Role.STATIC, Atspi.Role.TEXT}
+DISPLAY_NAME = "Display"
 
 
 def fail(message):
@@ -25,7 +27,7 @@ def fail(message):
     sys.exit(1)
 
 
-def spin(seconds, done=lambda: False):
+def spin(seconds, done):
     """Runs the main loop until done() holds or the time is up."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
@@ -79,7 +81,7 @@ def on_event(event):
 
 
 listener = Atspi.EventListener.new(on_event)
-for kind in ("object:property-change:accessible-name", "object:text-changed"):
+for kind in ("object:property-change:accessible-name", "object:text-changed", "object:announcement"):
     listener.register(kind)
 
 pelkin = subprocess.Popen([PELKIN])
@@ -91,10 +93,14 @@ try:
         fail("no main window on the accessibility bus")
     window = frame_titled(app, "Pelkin V ")
 
+    def text_of(node):
+        return Atspi.Text.get_text(node, 0, -1) if "Text" in node.get_interfaces() else None
+
     statics = [node for node in walk(window) if node.get_role() in DISPLAY_ROLES]
-    displays = [node for node in statics if node.get_name() == "0"]
-    if len(displays) != 1:
-        fail("expected one text named 0, found %r" % [(n.get_name(), n.get_role_name()) for n in statics])
+    displays = [node for node in statics if node.get_name() == DISPLAY_NAME]
+    if len(displays) != 1 or displays[0].get_role() != Atspi.Role.TEXT or text_of(displays[0]) != "0":
+        fail("expected one text named %s that reads 0, found %r"
+             % (DISPLAY_NAME, [(n.get_name(), n.get_role_name(), text_of(n)) for n in statics]))
     display = displays[0]
 
     keys = [node for node in walk(window) if node.get_role() == Atspi.Role.PUSH_BUTTON]
@@ -102,29 +108,32 @@ try:
     if len(keys) != 29 or "" in names or len(set(names)) != 29:
         fail("keys need 29 unique non-empty names, found %r" % names)
 
-    spin(1)
-    events.clear()
     xid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Pelkin V "],
                          check=True, capture_output=True, text=True, timeout=20).stdout.split()[0]
     xdotool("windowfocus", "--sync", xid)
+    if not spin(10, lambda: display.get_state_set().contains(Atspi.StateType.FOCUSED)):
+        fail("the display never took the focus")
+    events.clear()
     xdotool("key", "--delay", "20", "1", "2", "KP_Add", "3", "Return")
-    if not spin(10, lambda: display.get_name() == "15"):
-        fail("the display is named %r, expected 15" % display.get_name())
-    if "Text" not in display.get_interfaces() or Atspi.Text.get_text(display, 0, -1) != "15":
-        fail("the display's text is not 15")
+    if not spin(10, lambda: text_of(display) == "15"):
+        fail("the display reads %r, expected 15" % text_of(display))
+
+    # Qt 6.8 announces the value; an older Qt has it read as inserted text.
+    version = tuple(int(part) for part in app.get_toolkit_version().split(".")[:2])
+    expected = "object:announcement" if version >= (6, 8) else "object:text-changed:insert"
 
     def announced():
-        for kind, name, source, data in events:
-            if kind == "object:property-change:accessible-name" and name == "15":
-                return True
-            if kind.startswith("object:text-changed:insert") and data == "15":
-                return True
-        return False
+        return any(data == "15" and kind.startswith(expected) for kind, name, source, data in events)
 
     if not spin(5, announced):
         fail("no event announced 15; got %r" % [(k, n, d) for k, n, _, d in events])
-    heard = sorted({kind for kind, name, source, data in events if name == "15" or data == "15"})
-    print("atspi: the display reads 15, announced by %s" % ", ".join(heard))
+    # A new name makes Orca 48 present the whole display again.
+    renamed = [(kind, name) for kind, name, source, data in events
+               if kind == "object:property-change:accessible-name" and source == display]
+    if display.get_name() != DISPLAY_NAME or renamed:
+        fail("the display's name changed: %r" % (renamed or display.get_name()))
+    heard = sorted({kind for kind, name, source, data in events if data == "15"})
+    print("atspi: Qt %s: the display reads 15, announced by %s" % (app.get_toolkit_version(), ", ".join(heard)))
 
     # The menu bar's "Add currency", clicked where the bus says it is.
     items = [node for node in walk(window) if node.get_role() == Atspi.Role.MENU_ITEM
