@@ -15,7 +15,7 @@ constexpr qsizetype pasteLookahead = 32;
 ClipboardText ClipboardText::read()
 {
     ClipboardText result;
-    std::optional<QString> text = clipboardText(FileAddresses::asNoText);
+    std::optional<QString> text = clipboardText(FileAddresses::asNoText, pasteLookahead);
     if (!text)
         return result;
     if (const qsizetype nul = text->indexOf(QChar(u'\0')); nul >= 0)

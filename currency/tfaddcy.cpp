@@ -173,7 +173,7 @@ void Tfaddcy::Paste1Click()
     runHandler([this] {
         // Only the first line counts, and only as much of it as can matter, so
         // a huge clipboard never reaches the field.
-        const QString clip = clipboardText(FileAddresses::asText).value_or(QString());
+        const QString clip = clipboardText(FileAddresses::asText, qsizetype(rateLengthLimit) + 1).value_or(QString());
         qsizetype length = 0;
         while (length < clip.size() && length <= qsizetype(rateLengthLimit) && clip[length] != u'\0'
                && clip[length] != u'\r' && clip[length] != u'\n')

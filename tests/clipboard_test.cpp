@@ -1,4 +1,5 @@
 #include "tests/guifixture.h"
+#include "winbase/clipboardformat.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -184,6 +185,47 @@ INSTANTIATE_TEST_SUITE_P(Clipboards, PasteForeignClipboard, ::testing::Values(
         return data;
     }, "42 "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reader stops after what the first `enough` characters need; those must
+// come out as from the whole text, whatever bytes the owner sends, since
+// Paste and the rate field look no further.
+struct OwnerBytes {
+    const char* name;
+    SelectionFormat format;
+    QByteArray bytes;
+};
+
+TEST(ClipboardTextCut, KeepsTheFirstCharactersOfEveryText)
+{
+    const QByteArray euros = QByteArray("\xe2\x82\xac").repeated(60);
+    const QByteArray nuls(200, '\0');
+    const OwnerBytes rows[] = {
+        {"Digits", SelectionFormat::utf8, QByteArray(300, '7')},
+        {"ThreeByteCharacters", SelectionFormat::utf8Mime, euros},
+        {"ThreeByteCharactersOffByOne", SelectionFormat::utf8Mime, "1" + euros},
+        {"SurrogatePairs", SelectionFormat::utf8, QByteArray("\xf0\x9f\x98\x80").repeated(60)},
+        {"InvalidBytes", SelectionFormat::plainMime, QByteArray("\xff\xfe\x80").repeated(60)},
+        {"Overlong", SelectionFormat::utf8, QByteArray("\xf0\x80\x80\x80").repeated(60)},
+        {"BeyondUnicode", SelectionFormat::utf8, QByteArray("\xf4\x90\x80\x80").repeated(60)},
+        {"EncodedSurrogates", SelectionFormat::utf8, QByteArray("\xed\xa0\x80").repeated(60)},
+        {"TruncatedSequences", SelectionFormat::utf8, QByteArray("5\xe2\x82").repeated(60)},
+        {"MixedWidths", SelectionFormat::utf8, QByteArray("1\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80").repeated(30)},
+        // A cut just behind a NUL is no C string's end: the NUL stays.
+        {"NulsAfterANumber", SelectionFormat::utf8, "8" + nuls},
+        {"Latin1NulsAfterANumber", SelectionFormat::latin1, "8" + nuls},
+        {"Latin1", SelectionFormat::latin1, QByteArray("5\xe9").repeated(100)},
+        {"LineBreaks", SelectionFormat::plainMime, QByteArray("1\r\n").repeated(100)},
+    };
+    for (const OwnerBytes& row : rows) {
+        const QString whole = selectionText(row.format, row.bytes);
+        for (const qsizetype enough : {0, 1, 2, 3, 19, 22, 33}) {
+            const qsizetype read = selectionBytesFor(row.format, enough);
+            const bool cut = read < row.bytes.size();
+            EXPECT_EQ(selectionText(row.format, row.bytes.left(read), cut).left(enough), whole.left(enough))
+                << row.name << ", " << enough << " characters from " << read << " bytes";
+        }
+    }
+}
 
 } // namespace
 } // namespace pelkin::test

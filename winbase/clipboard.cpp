@@ -1,10 +1,12 @@
 #include "winbase/clipboard.h"
 
+#include "winbase/waylandselection.h"
 #include "winbase/x11selection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <memory>
 
@@ -54,14 +56,31 @@ X11Selection* x11Selection()
     return selection && selection->usable() ? selection.get() : nullptr;
 }
 
+std::unique_ptr<WaylandSelection> openWaylandSelection()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != u"wayland")
+        return nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+    return display ? std::make_unique<WaylandSelection>(display) : nullptr;
+}
+
+WaylandSelection* waylandSelection()
+{
+    static const std::unique_ptr<WaylandSelection> selection = openWaylandSelection();
+    return selection && selection->usable() ? selection.get() : nullptr;
+}
+
 } // namespace
 
-std::optional<QString> clipboardText(FileAddresses addresses)
+std::optional<QString> clipboardText(FileAddresses addresses, qsizetype enough)
 {
     // What we copied ourselves Qt hands over without asking anyone.
     if (!QGuiApplication::clipboard()->ownsClipboard()) {
         if (X11Selection* selection = x11Selection(); selection && !selection->ownedHere())
-            return selection->text(addresses, clipboardTimeout);
+            return selection->text(addresses, enough, clipboardTimeout);
+        if (WaylandSelection* selection = waylandSelection())
+            return selection->text(addresses, enough, clipboardTimeout);
     }
     return qtClipboardText(addresses);
 }

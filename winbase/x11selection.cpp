@@ -1,8 +1,5 @@
 #include "winbase/x11selection.h"
 
-#include <QStringList>
-#include <QUrl>
-
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -34,44 +31,9 @@ constexpr auto failureMemory = 30s;
 // What one GetProperty reads, in 32-bit units: a huge text comes in pieces.
 constexpr std::uint32_t propertyPiece = 1u << 18;
 
-// No caller looks this far into a text; an owner that sends without end
-// cannot fill the memory within the timeout.
-constexpr qsizetype textLimit = 16 << 20;
-
 constexpr std::string_view propertyName = "PELKIN_SELECTION";
 
-constexpr std::string_view formatNames[] = {
-    "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "text/plain", "text/uri-list"};
-
-QString fileAddressText(const QByteArray& bytes)
-{
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(bytes).split(u'\n')) {
-        const QString address = line.trimmed();
-        if (!address.isEmpty() && !address.startsWith(u'#'))
-            lines.append(QUrl(address).toDisplayString());
-    }
-    return lines.join(u'\n');
-}
-
 } // namespace
-
-QString selectionText(SelectionFormat format, const QByteArray& bytes)
-{
-    // Owners that write C strings send their NUL along.
-    const QByteArray text = bytes.endsWith('\0') ? bytes.chopped(1) : bytes;
-    switch (format) {
-    case SelectionFormat::latin1:
-        return QString::fromLatin1(text);
-    case SelectionFormat::fileAddresses:
-        return fileAddressText(text);
-    case SelectionFormat::utf8:
-    case SelectionFormat::utf8Mime:
-    case SelectionFormat::plainMime:
-        break;
-    }
-    return QString::fromUtf8(text);
-}
 
 X11Selection::X11Selection(const char* displayName, xcb_connection_t* qtConnection)
     : connection_(xcb_connect(displayName, nullptr))
@@ -87,7 +49,7 @@ X11Selection::X11Selection(const char* displayName, xcb_connection_t* qtConnecti
     incr_ = atom("INCR");
     property_ = atom(propertyName);
     for (std::size_t i = 0; i < formatAtoms_.size(); ++i)
-        formatAtoms_[i] = atom(formatNames[i]);
+        formatAtoms_[i] = atom(selectionFormatNames[i]);
     // Qt may have been given another display than $DISPLAY; the atom just made
     // here has the same number on Qt's connection only if both reach one server.
     XcbPointer<xcb_intern_atom_reply_t> there(xcb_intern_atom_reply(
@@ -125,7 +87,7 @@ bool X11Selection::ownedHere()
     return window != XCB_WINDOW_NONE && qtIdMask_ != 0 && (window & ~qtIdMask_) == qtIdBase_;
 }
 
-std::optional<QString> X11Selection::text(FileAddresses addresses, Clock::duration timeout)
+std::optional<QString> X11Selection::text(FileAddresses addresses, qsizetype enough, Clock::duration timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     watchedOwner_ = owner();
@@ -139,17 +101,17 @@ std::optional<QString> X11Selection::text(FileAddresses addresses, Clock::durati
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    std::optional<QString> result = textFrom(window, addresses, deadline);
+    std::optional<QString> result = textFrom(window, addresses, enough, deadline);
     xcb_destroy_window(connection_, window);
     xcb_flush(connection_);
     return result;
 }
 
-std::optional<QString> X11Selection::textFrom(xcb_window_t window, FileAddresses addresses,
+std::optional<QString> X11Selection::textFrom(xcb_window_t window, FileAddresses addresses, qsizetype enough,
                                               Clock::time_point deadline)
 {
     Reply offered;
-    if (fetch(window, targets_, deadline, offered) != Outcome::delivered || offered.format != 32)
+    if (fetch(window, targets_, selectionTextLimit, deadline, offered) != Outcome::delivered || offered.format != 32)
         return std::nullopt;
     std::vector<xcb_atom_t> atoms(offered.bytes.size() / sizeof(xcb_atom_t));
     std::memcpy(atoms.data(), offered.bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
@@ -160,10 +122,12 @@ std::optional<QString> X11Selection::textFrom(xcb_window_t window, FileAddresses
             continue;
         if (formatAtoms_[i] == XCB_ATOM_NONE || std::find(atoms.begin(), atoms.end(), formatAtoms_[i]) == atoms.end())
             continue;
+        // Whatever the owner has beyond what can matter stays unread, and goes
+        // with the window.
         Reply data;
-        if (fetch(window, formatAtoms_[i], deadline, data) != Outcome::delivered)
+        if (fetch(window, formatAtoms_[i], selectionBytesFor(format, enough), deadline, data) != Outcome::delivered)
             return std::nullopt;
-        return selectionText(format, data.bytes);
+        return selectionText(format, data.bytes, data.cut);
     }
     return std::nullopt;
 }
@@ -175,8 +139,8 @@ X11Selection::Outcome X11Selection::failed()
     return Outcome::failed;
 }
 
-X11Selection::Outcome X11Selection::fetch(xcb_window_t window, xcb_atom_t target, Clock::time_point deadline,
-                                          Reply& reply)
+X11Selection::Outcome X11Selection::fetch(xcb_window_t window, xcb_atom_t target, qsizetype limit,
+                                          Clock::time_point deadline, Reply& reply)
 {
     xcb_delete_property(connection_, window, property_);
     xcb_convert_selection(connection_, window, clipboard_, target, property_, XCB_CURRENT_TIME);
@@ -197,19 +161,19 @@ X11Selection::Outcome X11Selection::fetch(xcb_window_t window, xcb_atom_t target
         return failed();
     if (answer == XCB_ATOM_NONE)
         return Outcome::refused;
-    if (!readProperty(window, reply))
+    if (!readProperty(window, limit, reply))
         return failed();
     if (reply.type == XCB_ATOM_NONE)
         return Outcome::refused;  // it said it wrote the answer, but wrote none
     if (reply.type == incr_)
-        return readIncrementally(window, deadline, reply);
+        return readIncrementally(window, limit, deadline, reply);
     return Outcome::delivered;
 }
 
 // The owner writes the next piece once we have deleted the last one (reading
 // deletes it); an empty piece ends the text.
-X11Selection::Outcome X11Selection::readIncrementally(xcb_window_t window, Clock::time_point deadline,
-                                                      Reply& reply)
+X11Selection::Outcome X11Selection::readIncrementally(xcb_window_t window, qsizetype limit,
+                                                      Clock::time_point deadline, Reply& reply)
 {
     QByteArray whole;
     for (;;) {
@@ -222,33 +186,43 @@ X11Selection::Outcome X11Selection::readIncrementally(xcb_window_t window, Clock
                        && change.state == XCB_PROPERTY_NEW_VALUE;
             },
             deadline);
-        if (!written || !readProperty(window, reply))
+        if (!written || !readProperty(window, limit - whole.size(), reply))
             return failed();
         whole.append(reply.bytes);
-        if (reply.bytes.isEmpty() || whole.size() >= textLimit) {
+        if (reply.bytes.isEmpty() || reply.cut || whole.size() >= limit) {
+            reply.cut = reply.cut || !reply.bytes.isEmpty();
             reply.bytes = std::move(whole);
             return Outcome::delivered;
         }
     }
 }
 
-bool X11Selection::readProperty(xcb_window_t window, Reply& reply)
+bool X11Selection::readProperty(xcb_window_t window, qsizetype limit, Reply& reply)
 {
     reply.bytes.clear();
-    for (std::uint32_t offset = 0;; offset += propertyPiece) {
+    reply.cut = false;
+    for (std::uint32_t offset = 0;; ) {
+        // In 32-bit units, and never more than is left to the limit.
+        const auto left = std::uint32_t((std::max<qsizetype>(limit - reply.bytes.size(), 1) + 3) / 4);
         XcbPointer<xcb_get_property_reply_t> piece(xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 1, window, property_, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyPiece),
+            xcb_get_property(connection_, 1, window, property_, XCB_GET_PROPERTY_TYPE_ANY, offset,
+                             std::min(left, propertyPiece)),
             nullptr));
         if (!piece)
             return false;
         reply.type = piece->type;
         reply.format = piece->format;
-        reply.bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())),
-                           xcb_get_property_value_length(piece.get()));
+        const int length = xcb_get_property_value_length(piece.get());
+        reply.bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
+        offset += std::uint32_t(length) / 4;
         // Only the read that reaches the end deletes the property.
-        if (piece->bytes_after == 0 || reply.bytes.size() >= textLimit)
+        if (piece->bytes_after == 0)
             return true;
+        if (reply.bytes.size() >= limit || length == 0) {
+            reply.cut = true;
+            return true;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "winbase/clipboard.h"
+#include "winbase/clipboardformat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,12 +15,6 @@
 struct xcb_connection_t;
 
 namespace pelkin {
-
-// The text formats an X clipboard owner may offer that we take, best first.
-enum class SelectionFormat { utf8, utf8Mime, latin1, plainMime, fileAddresses };
-
-// The text delivered in `format`, as Qt makes of it.
-QString selectionText(SelectionFormat format, const QByteArray& bytes);
 
 // Reads the CLIPBOARD selection over a connection of its own. Qt asks an owner
 // on its shared connection and gives every question its own timeout, then
@@ -41,8 +36,8 @@ public:
     // Whether the clipboard's current owner is a window of this process.
     bool ownedHere();
     // nullopt when the owner offers no text or does not deliver it in time;
-    // a text beyond 16 MiB comes cut there.
-    std::optional<QString> text(FileAddresses addresses, Clock::duration timeout);
+    // the text may come cut anywhere after its first `enough` characters.
+    std::optional<QString> text(FileAddresses addresses, qsizetype enough, Clock::duration timeout);
     // Someone copied anew: a failed owner may be asked again.
     void forgetFailure() { failedOwner_ = 0; }
 
@@ -51,17 +46,20 @@ private:
         std::uint32_t type = 0;
         std::uint8_t format = 0;
         QByteArray bytes;
+        bool cut = false;  // the owner had more
     };
     enum class Outcome { delivered, refused, failed };
 
     std::uint32_t atom(std::string_view name);
     std::uint32_t owner();
     Outcome failed();
-    Outcome fetch(std::uint32_t window, std::uint32_t target, Clock::time_point deadline, Reply& reply);
-    Outcome readIncrementally(std::uint32_t window, Clock::time_point deadline, Reply& reply);
-    bool readProperty(std::uint32_t window, Reply& reply);
+    Outcome fetch(std::uint32_t window, std::uint32_t target, qsizetype limit, Clock::time_point deadline,
+                  Reply& reply);
+    Outcome readIncrementally(std::uint32_t window, qsizetype limit, Clock::time_point deadline, Reply& reply);
+    bool readProperty(std::uint32_t window, qsizetype limit, Reply& reply);
     template <class Wanted> bool waitFor(Wanted wanted, Clock::time_point deadline);
-    std::optional<QString> textFrom(std::uint32_t window, FileAddresses addresses, Clock::time_point deadline);
+    std::optional<QString> textFrom(std::uint32_t window, FileAddresses addresses, qsizetype enough,
+                                    Clock::time_point deadline);
 
     xcb_connection_t* connection_ = nullptr;
     bool sameServer_ = false;
