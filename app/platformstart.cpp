@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -9,6 +10,16 @@ namespace pelkin {
 namespace {
 
 PlatformStartGuard* active = nullptr;
+// The watchdog and Qt's threads may fail at once; one line is said.
+std::atomic<bool> failing = false;
+
+// Qt's Wayland platform ends the program itself, with _exit(1), right after it
+// says that its connection broke: a start that fails as surely as a fatal message.
+bool endsTheProgram(QtMsgType type, const QString& text)
+{
+    return type == QtFatalMsg
+           || (type == QtWarningMsg && text.startsWith(QLatin1String("The Wayland connection ")));
+}
 
 } // namespace
 
@@ -17,10 +28,17 @@ PlatformStartGuard::PlatformStartGuard(std::function<std::string()> failureLine)
 {
     active = this;
     previous_ = qInstallMessageHandler(&PlatformStartGuard::handle);
+    watchdog_ = std::thread(&PlatformStartGuard::watch, this);
 }
 
 PlatformStartGuard::~PlatformStartGuard()
 {
+    {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    startEnded_.notify_one();
+    watchdog_.join();
     qInstallMessageHandler(previous_);
     active = nullptr;
     for (const HeldMessage& message : held_) {
@@ -30,15 +48,31 @@ PlatformStartGuard::~PlatformStartGuard()
     }
 }
 
+void PlatformStartGuard::fail()
+{
+    if (failing.exchange(true)) {
+        for (;;)
+            ::pause();  // the first one ends the program
+    }
+    const std::string line = failureLine_();
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    // Returning would let Qt abort or hang; exit handlers are no safer in a half-made platform.
+    ::_exit(1);
+}
+
+void PlatformStartGuard::watch()
+{
+    std::unique_lock lock(mutex_);
+    if (!startEnded_.wait_for(lock, startLimit, [this] { return ended_; }))
+        fail();
+}
+
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg) {
-        const std::string line = active->failureLine_();
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
-        // Returning would let Qt abort; exit handlers are no safer in a half-made platform.
-        ::_exit(1);
-    }
+    if (endsTheProgram(type, text))
+        active->fail();
+    const std::lock_guard lock(active->heldMutex_);
     auto text8 = [](const char* s) { return std::string(s ? s : ""); };
     active->held_.push_back({type, text8(context.category), text8(context.file), text8(context.function),
                              context.line, text});

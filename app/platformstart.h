@@ -3,19 +3,26 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pelkin {
 
 // While it lives, a failure of Qt to start its platform or to put the first
 // window on a screen ends the program with exit status 1 and the one line that
-// `failureLine` gives, instead of Qt's abort and core dump. Qt's other messages
-// of that time are held back, so a failed start prints that line alone; they
-// are passed on when it ends.
+// `failureLine` gives, instead of Qt's abort and core dump; so does a start
+// that has not ended after `startLimit`, as against a display server that takes
+// the connection and never answers. Qt's other messages of that time are held
+// back, so a failed start prints that line alone; they are passed on when it ends.
 class PlatformStartGuard {
 public:
+    static constexpr std::chrono::seconds startLimit{10};
+
     explicit PlatformStartGuard(std::function<std::string()> failureLine);
     ~PlatformStartGuard();
     PlatformStartGuard(const PlatformStartGuard&) = delete;
@@ -30,10 +37,17 @@ private:
     };
 
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    [[noreturn]] void fail();
+    void watch();
 
     std::function<std::string()> failureLine_;
     QtMessageHandler previous_;
+    std::mutex heldMutex_;  // Qt's Wayland threads speak too
     std::vector<HeldMessage> held_;
+    std::mutex mutex_;
+    std::condition_variable startEnded_;
+    bool ended_ = false;
+    std::thread watchdog_;
 };
 
 } // namespace pelkin
