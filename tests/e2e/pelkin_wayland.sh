@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# The real program natively on Wayland, under a headless sway: the window maps
+# with the desktop file's app id at its fixed size; typed keys give results in a
+# "," locale; Copy and Paste go through the Wayland clipboard; an owner that
+# offers text and never writes it leaves the calculation as it was and holds the
+# window one clipboard timeout at most; a socket that is no compositor, and a
+# compositor that dies, end the program with one line and status 1.
+# Every wait is on a condition with a deadline; nothing sleeps blind.
+set -euo pipefail
+
+usage="usage: $0 PATH_TO_PELKIN PATH_TO_TFPELKIN_UI PATH_TO_DESKTOP_FILE"
+pelkin=${1:?$usage}
+form=${2:?$usage}
+desktop=${3:?$usage}
+for tool in sway swaymsg wtype wl-copy wl-paste setpriv python3 localedef; do
+  command -v "$tool" >/dev/null || { echo "wayland: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
+done
+
+# shellcheck source=sway.sh
+source "$(dirname "$0")/sway.sh"
+pelkin_pid=
+owner_pid=
+closer_pid=
+on_exit() {
+  local status=$1
+  if ((status != 0)); then
+    for log in pelkin.log sway.log; do
+      [[ -s $work/$log ]] && { echo "wayland: $log:" >&2; tail -n 20 "$work/$log" >&2; }
+    done
+  fi
+  # SIGKILL also ends an owner that is stopped.
+  for pid in $owner_pid $pelkin_pid $closer_pid; do
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+
+# Polls a command until it succeeds or the deadline (in tenths of a second) passes.
+poll() {
+  local tenths=$1 i
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A German locale, made privately when the system has none.
+comma_locale=de_DE.UTF-8
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  mkdir -p "$work/locales"
+  localedef -i de_DE -f UTF-8 "$work/locales/$comma_locale" 2>"$work/localedef.log" ||
+    { echo "wayland: cannot make $comma_locale" >&2; cat "$work/localedef.log" >&2; exit 1; }
+  export LOCPATH="$work/locales"
+fi
+
+# The first FIELD (width, height) at or after the widget NAME in the form.
+form_value() {
+  awk -v widget="name=\"$1\"" -v field="<$2>" \
+    'index($0, widget) { found = 1 } found && index($0, field) { gsub(/[^0-9]/, ""); print; exit }' "$form"
+}
+
+# Sets $window to "app_id width height focused" of the first toplevel that has
+# an app id, as sway's tree says: the size is the client's own, whatever room
+# sway gives it.
+window=
+find_window() {
+  window=$(timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def nodes(node):
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield child
+        yield from nodes(child)
+for node in nodes(json.load(sys.stdin)):
+    if node.get("app_id"):
+        r = node["geometry"]
+        print(node["app_id"], r["width"], r["height"], node["focused"])
+        break') && [[ -n $window ]]
+}
+
+focused_window() {
+  find_window && [[ $window == *' True' ]]
+}
+
+# Keys to the focused window. Each wtype brings a keyboard of its own, and
+# the first key behind a new keymap may be lost: a Shift goes first.
+keys() {
+  timeout 10 wtype -M shift -m shift -s 30 "$@"
+}
+
+# The clipboard, read with a deadline: an owner that never writes holds wl-paste.
+clipboard_is() {
+  [[ "$(timeout 0.5 wl-paste --no-newline 2>/dev/null)" == "$1" ]]
+}
+
+# The same for timing: a reading that the silent owner holds up is cut short.
+clipboard_now_is() {
+  [[ "$(timeout 0.2 wl-paste --no-newline 2>/dev/null)" == "$1" ]]
+}
+
+# ask WHAT EXPECTED KEY...: Escape, the keys, Ctrl+C; the clipboard must then hold EXPECTED.
+ask() {
+  local what=$1 expected=$2
+  shift 2
+  keys -k Escape "$@" -M ctrl c -m ctrl
+  poll 100 clipboard_is "$expected" ||
+    { echo "wayland: $what gave '$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '$expected'" >&2; return 1; }
+  echo "wayland: $what gives '$expected'"
+}
+
+pelkin_gone() {
+  ! kill -0 "$pelkin_pid" 2>/dev/null
+}
+
+start_pelkin() {
+  LC_ALL=$comma_locale LANG=$comma_locale "$pelkin" 2>"$work/pelkin.log" &
+  pelkin_pid=$!
+  poll 200 focused_window || { echo "wayland: no focused window (tree: '$window')" >&2; return 1; }
+}
+
+window_checks() {
+  local app_id width height
+  app_id=$(basename "$desktop" .desktop)
+  read -r id w h _ <<<"$window"
+  width=$(form_value client width)
+  height=$(form_value client height)
+  [[ $id == "$app_id" ]] || { echo "wayland: the app id is '$id', expected '$app_id'" >&2; return 1; }
+  # The menu bar sits above the form's client area.
+  ((w == width && h > height)) ||
+    { echo "wayland: the window is ${w}x$h, expected $width wide and more than $height high" >&2; return 1; }
+  # A fixed size stays what it is, whatever the compositor asks; a key
+  # answered after the request shows that the window has seen it.
+  timeout 5 swaymsg "[app_id=\"$app_id\"] resize set 600 500" >/dev/null 2>&1 || true
+  ask "12+3=" "15 " 1 2 + 3 =
+  find_window
+  [[ $window == "$id $w $h "* ]] || { echo "wayland: after a resize the window is '$window', expected '$id $w $h'" >&2; return 1; }
+  echo "wayland: the window maps as $id, ${w}x$h, focused, and keeps its size"
+}
+
+# owner_stopped TEXT: a clipboard owner that offers TEXT and never writes it.
+owner_stopped() {
+  wl-copy --foreground "$1" >/dev/null 2>&1 &
+  owner_pid=$!
+  poll 100 clipboard_is "$1" || { echo "wayland: wl-copy did not take the clipboard" >&2; return 1; }
+  kill -STOP "$owner_pid"
+}
+
+stop_owner() {
+  kill -KILL "$owner_pid" 2>/dev/null || true
+  wait "$owner_pid" 2>/dev/null || true
+  owner_pid=
+}
+
+milliseconds_since() {
+  echo $((($(date +%s%N) - $1) / 1000000))
+}
+
+# paste_fails PRESSES LIMIT_MS: 5 + Ctrl+V (PRESSES times) 3 = against the
+# stopped owner; the keys behind the pastes wait for them, so the time until
+# the result is copied is the freeze. The sum must stay 8.
+paste_fails() {
+  local presses=$1 limit=$2 started waited p pastes=()
+  owner_stopped 42
+  for ((p = 0; p < presses; p++)); do pastes+=(-M ctrl v -m ctrl); done
+  started=$(date +%s%N)
+  keys -k Escape 5+ "${pastes[@]}" 3= -M ctrl c -m ctrl
+  poll 300 clipboard_now_is "8 " ||
+    { echo "wayland: $presses paste(s) from a silent owner: after 30 s the clipboard holds" \
+           "'$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '8 '" >&2; return 1; }
+  waited=$(milliseconds_since "$started")
+  stop_owner
+  echo "wayland: $presses paste(s) from a silent owner froze the window for $waited ms, and 5 + 3 = 8"
+  ((waited <= limit)) || { echo "wayland: that is more than $limit ms" >&2; return 1; }
+}
+
+# paste_gives WHAT EXPECTED: 5 + Ctrl+V = with whatever the clipboard holds.
+paste_gives() {
+  ask "$1" "$2" 5+ -M ctrl v -m ctrl =
+}
+
+# ends_with_one_line NAME PATTERN COMMAND...: the command ends with status 1 and one
+# line on stderr that matches PATTERN (grep -E).
+ends_with_one_line() {
+  local name=$1 want=$2 status=0
+  shift 2
+  "$@" >/dev/null 2>"$work/stderr" || status=$?
+  local problems=()
+  ((status == 1)) || problems+=("exit status $status, expected 1")
+  (($(wc -l <"$work/stderr") == 1)) || problems+=("stderr has $(wc -l <"$work/stderr") lines, expected 1")
+  grep -qE -- "$want" "$work/stderr" || problems+=("stderr does not match /$want/")
+  if ((${#problems[@]})); then
+    echo "wayland: $name:" >&2
+    printf '  %s\n' "${problems[@]}" "stderr: $(cat "$work/stderr")" >&2
+    return 1
+  fi
+  echo "wayland: $name: $(cat "$work/stderr")"
+}
+
+start_sway
+start_pelkin
+window_checks
+ask "5*0,5=" "2,5 " 5 '*' 0 , 5 =
+
+# Copy and Paste: another client's text, our own copy, a text far longer than
+# a number, and one whose NUL ends it before the rest.
+printf 4 | timeout 10 wl-copy
+poll 100 clipboard_is 4
+paste_gives "5 + a pasted 4 =" "9 "
+ask "12,5 copied, then pasted + 1 =" "13,5 " 1 2 , 5 -M ctrl c -m ctrl -k Escape -M ctrl v -m ctrl + 1 =
+head -c 100000000 /dev/zero | tr '\0' 7 | timeout 30 wl-copy
+paste_gives "5 + a pasted 100 MB text" "error "
+{ printf '8\0'; head -c 100000000 /dev/zero | tr '\0' x; } | timeout 30 wl-copy
+paste_gives "5 + a pasted 8, NUL and 100 MB =" "13 "
+
+# One clipboard timeout is 5 s; a paste may cost one, and presses behind it
+# against the same owner cost nothing.
+paste_fails 1 6000
+paste_fails 3 7000
+printf 6 | timeout 10 wl-copy
+poll 100 clipboard_is 6
+paste_gives "5 + a pasted 6 from the next owner =" "11 "
+
+# A socket that takes the connection and closes it is no compositor.
+python3 -c 'import os, socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+while True:
+    s.accept()[0].close()' "$work/closes" &
+closer_pid=$!
+poll 100 test -S "$work/closes"
+ends_with_one_line "a socket that accepts and closes" \
+  '^pelkin: cannot open a window: (.*no Wayland compositor answers at WAYLAND_DISPLAY=|Qt could not start its default platform$)' \
+  env WAYLAND_DISPLAY="$work/closes" timeout 20 "$pelkin"
+kill "$closer_pid"
+wait "$closer_pid" 2>/dev/null || true
+closer_pid=
+
+# The compositor dies under the running program: one line more, whatever Qt
+# said before.
+before=$(wc -l <"$work/pelkin.log")
+stop_sway
+poll 100 pelkin_gone || { echo "wayland: pelkin still runs 10 s after sway died" >&2; exit 1; }
+status=0
+wait "$pelkin_pid" || status=$?
+pelkin_pid=
+lines=$(($(wc -l <"$work/pelkin.log") - before))
+((status == 1 && lines == 1)) ||
+  { echo "wayland: after sway died pelkin ended with status $status and $lines new lines, expected 1 and 1" >&2
+    exit 1; }
+echo "wayland: sway died: pelkin ended with status 1 and '$(tail -n 1 "$work/pelkin.log")'"
