@@ -165,12 +165,19 @@ owner_text() {
   if [[ $1 == slowincr ]]; then echo 12345678; else echo 4; fi
 }
 
-# paste_fails MODE PRESSES LIMIT_MS: 5 + Ctrl+V (PRESSES times) 3 = while the
-# owner fails; the keys typed behind the pastes wait for them, so the time until
-# the result is copied is the freeze. The sum must stay 8: a failed paste
-# changes nothing.
+# One clipboard timeout is 5 s. A failed paste may cost one, and the presses
+# queued behind it nothing; the faults cost whole timeouts more (a paste that
+# waits again for each press queued behind it, or a wait that starts over with
+# each piece). So the limit sits a second below two timeouts, far above what a
+# loaded machine adds to one by slowing the keys around it.
+freeze_limit_ms=9000
+
+# paste_fails MODE PRESSES: 5 + Ctrl+V (PRESSES times) 3 = while the owner
+# fails; the keys typed behind the pastes wait for them, so the time until the
+# result is copied is the freeze. The sum must stay 8: a failed paste changes
+# nothing.
 paste_fails() {
-  local mode=$1 presses=$2 limit=$3 started waited p pastes=()
+  local mode=$1 presses=$2 started waited p pastes=()
   start_owner "$mode" "$(owner_text "$mode")"
   for ((p = 0; p < presses; p++)); do pastes+=(ctrl+v); done
   started=$(date +%s%N)
@@ -183,7 +190,7 @@ paste_fails() {
   waited=$(milliseconds_since "$started")
   stop_owner
   echo "e2e: $presses paste(s) from the $mode owner froze the window for $waited ms"
-  ((waited <= limit)) || { echo "e2e: that is more than $limit ms" >&2; return 1; }
+  ((waited < freeze_limit_ms)) || { echo "e2e: that is two clipboard timeouts or more" >&2; return 1; }
 }
 
 # The same in the add-currency dialog's rate field: Esc cancels the dialog once
@@ -205,7 +212,7 @@ dialog_paste_fails() {
   # Without a window manager the focus does not return by itself.
   timeout 10 xdotool windowfocus --sync "$window"
   echo "e2e: a paste from the $mode owner froze the dialog for $waited ms"
-  ((waited <= 6000)) || { echo "e2e: that is more than 6 s" >&2; return 1; }
+  ((waited < freeze_limit_ms)) || { echo "e2e: that is two clipboard timeouts or more" >&2; return 1; }
   # The window answers keys again, and holds the clipboard as after every other
   # row: the next owner starts from a copy, never from this row's failure.
   timeout 10 xdotool key --delay 15 Escape ctrl+c
@@ -224,14 +231,13 @@ paste_gives() {
 
 # Owners that never answer, name their formats but send nothing, end in the
 # middle, send so slowly that the text would take far longer than a clipboard
-# timeout, or never stop sending. One clipboard timeout is 5 s; a paste may cost
-# one, and presses behind it against the same owner cost nothing.
+# timeout, or never stop sending.
 paste_from_failing_owners() {
   local locale=C.UTF-8 window mode
   start "$locale"
   for mode in never formats dies slowincr endless; do
-    paste_fails "$mode" 1 6000
-    paste_fails "$mode" 3 7000
+    paste_fails "$mode" 1
+    paste_fails "$mode" 3
     dialog_paste_fails "$mode" "$window"
   done
 
