@@ -91,7 +91,7 @@ keys() {
 
 # The clipboard, read with a deadline: an owner that never writes holds wl-paste.
 clipboard_is() {
-  [[ "$(timeout 0.5 wl-paste --no-newline 2>/dev/null)" == "$1" ]]
+  [[ "$(timeout 0.5 wl-paste --no-newline 2>/dev/null | tr -d '\0')" == "$1" ]]
 }
 
 # The same for timing: a reading that the silent owner holds up is cut short.
