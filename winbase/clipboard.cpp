@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <memory>
@@ -56,19 +57,29 @@ X11Selection* x11Selection()
     return selection && selection->usable() ? selection.get() : nullptr;
 }
 
-std::unique_ptr<WaylandSelection> openWaylandSelection()
-{
-    if (!qGuiApp || QGuiApplication::platformName() != u"wayland")
-        return nullptr;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-    return display ? std::make_unique<WaylandSelection>(display) : nullptr;
-}
+// Qt's Wayland connection ends with the application object, so the reader on
+// it goes with that object too, never at exit.
+class WaylandSelectionHolder : public QObject {
+public:
+    explicit WaylandSelectionHolder(wl_display* display)
+        : QObject(qGuiApp), selection(display)
+    {
+    }
+    WaylandSelection selection;
+};
 
 WaylandSelection* waylandSelection()
 {
-    static const std::unique_ptr<WaylandSelection> selection = openWaylandSelection();
-    return selection && selection->usable() ? selection.get() : nullptr;
+    static QPointer<WaylandSelectionHolder> holder;
+    static bool opened = false;
+    if (!opened && qGuiApp && QGuiApplication::platformName() == u"wayland") {
+        opened = true;
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        void* display = native ? native->nativeResourceForIntegration("wl_display") : nullptr;
+        if (display)
+            holder = new WaylandSelectionHolder(static_cast<wl_display*>(display));
+    }
+    return holder && holder->selection.usable() ? &holder->selection : nullptr;
 }
 
 } // namespace

@@ -221,6 +221,16 @@ printf 6 | timeout 10 wl-copy
 poll 100 clipboard_is 6
 paste_gives "5 + a pasted 6 from the next owner =" "11 "
 
+# E&xit after all those pastes ends the program cleanly: the clipboard reader
+# on Qt's connection goes before the connection does.
+keys -M alt x -m alt
+poll 100 pelkin_gone || { echo "wayland: Alt+X did not end pelkin" >&2; exit 1; }
+status=0
+wait "$pelkin_pid" || status=$?
+pelkin_pid=
+((status == 0)) || { echo "wayland: after the pastes E&xit ended pelkin with status $status" >&2; exit 1; }
+echo "wayland: E&xit after the pastes ends pelkin with status 0"
+
 # A socket that takes the connection and closes it is no compositor.
 python3 -c 'import os, socket, sys
 s = socket.socket(socket.AF_UNIX)
@@ -239,6 +249,7 @@ closer_pid=
 
 # The compositor dies under the running program: one line more, whatever Qt
 # said before.
+start_pelkin
 before=$(wc -l <"$work/pelkin.log")
 stop_sway
 poll 100 pelkin_gone || { echo "wayland: pelkin still runs 10 s after sway died" >&2; exit 1; }
