@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <memory>
@@ -81,6 +82,14 @@ WaylandSelection* waylandSelection()
     }
     return holder && holder->selection.usable() ? &holder->selection : nullptr;
 }
+
+// A compositor may tell a data device the selection only when the keyboard
+// focus comes to the client; ours is there before any window can have it.
+void openWaylandSelectionSoon()
+{
+    QTimer::singleShot(0, qApp, [] { waylandSelection(); });
+}
+Q_COREAPP_STARTUP_FUNCTION(openWaylandSelectionSoon)
 
 } // namespace
 
