@@ -170,9 +170,11 @@ try:
         fail("braille never showed 15: %r" % said(BRAILLE, mark))
 
     # Each kind of new value, from the keyboard: memory, clear, recall, a
-    # conversion, rounding, clear entry, an error.
+    # paste, a conversion, rounding, clear entry, an error.
     step("Ctrl+S Escape", ["ctrl+s", "Escape"], "0")
     step("Ctrl+R", ["ctrl+r"], "15")
+    step("Ctrl+C Escape", ["ctrl+c", "Escape"], "0")
+    step("Ctrl+V", ["ctrl+v"], "15")
     step("100 Ctrl+Right", ["Escape", "1", "0", "0", "ctrl+Right"],
          lambda t: re.fullmatch(r"51[.,]1291881196218", t) is not None)
     step("Ctrl+D", ["ctrl+d"], lambda t: re.fullmatch(r"51[.,]13", t) is not None)
