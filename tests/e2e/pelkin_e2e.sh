@@ -230,12 +230,12 @@ paste_gives() {
 }
 
 # Owners that never answer, name their formats but send nothing, end in the
-# middle, send so slowly that the text would take far longer than a clipboard
-# timeout, or never stop sending.
+# middle, or send so slowly that the text would take far longer than a
+# clipboard timeout.
 paste_from_failing_owners() {
   local locale=C.UTF-8 window mode
   start "$locale"
-  for mode in never formats dies slowincr endless; do
+  for mode in never formats dies slowincr; do
     paste_fails "$mode" 1
     paste_fails "$mode" 3
     dialog_paste_fails "$mode" "$window"
@@ -257,6 +257,14 @@ paste_from_failing_owners() {
   # in one go, an empty text (no number), and files only (no text at all).
   start_owner incr
   paste_gives "9 "
+  stop_owner
+  # A text that never ends is only read as far as a number can go: too long
+  # for one, it is refused at once like any other, and the sum starts over.
+  start_owner endless
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v 3 Return ctrl+c
+  poll 10 display_copied_is "3 " ||
+    { echo "e2e: 5 + an endless paste 3 = gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '3 '" >&2
+      return 1; }
   stop_owner
   printf 4 | timeout 10 xclip -selection clipboard >/dev/null 2>&1
   paste_gives "9 "
