@@ -115,7 +115,7 @@ def step(label, names, value, delay=150):
     mark = len(lines())
     keys(*names, delay=delay)
     if not wait(15, lambda: any(heard(text) for text in said(SPOKEN, mark))):
-        fail("%s: Orca never spoke the display; it said %r" % (label, said(SPOKEN, mark)))
+        fail("%s: Orca never spoke the value alone; it said %r" % (label, said(SPOKEN, mark)))
     settle()
     spoken = said(SPOKEN, mark)
     matches = [text for text in spoken if heard(text)]
