@@ -2,6 +2,7 @@
 #include "calc/numtext.h"
 #include "calc/softnumtext.h"
 #include "currency/currencytable.h"
+#include "tests/support/calculatorinside.h"
 
 #include <benchmark/benchmark.h>
 

@@ -46,9 +46,6 @@ Extended apply(Extended left, char op, Extended right)
 
 } // namespace
 
-// From its bits: the same on every processor.
-const Extended Calculator::percentFactor = extendedFromBits(0x3FF8, 0xA3D70A3D70A3D70A);
-
 Calculator::Calculator(SeparatorSource separator)
     : separator_(std::move(separator))
 {
@@ -73,12 +70,12 @@ void Calculator::showerror()
 
 Extended Calculator::entryValue() const
 {
-    return texttonum(s_.entry.text(), separator());
+    return texttonum(s_.entry.text(), separator_());
 }
 
 void Calculator::putresult(Extended value)
 {
-    putentry(s_.entry, numtoentry(value, separator()));
+    putentry(s_.entry, numtoentry(value, separator_()));
 }
 
 template <class Step> bool Calculator::guarded(Step step)
@@ -139,7 +136,7 @@ void Calculator::adddigit(char digit)
 
 bool Calculator::hasseparator() const
 {
-    return s_.entry.text().find(separator()) != std::string_view::npos;
+    return s_.entry.text().find(separator_()) != std::string_view::npos;
 }
 
 void Calculator::btncommaClick()
@@ -150,7 +147,7 @@ void Calculator::btncommaClick()
     } else if (hasseparator() || s_.entry.size() >= typingLimit) {
         return;
     }
-    s_.entry.push_back(separator());
+    s_.entry.push_back(separator_());
     s_.newentry = false;
     s_.secondOperandGiven = true;
     showentry();
@@ -173,7 +170,7 @@ void Calculator::backspaceClick()
     }
     s_.entry.pop_back();
     // A separator left last goes with the digit behind it.
-    if (s_.entry.size() > 1 && s_.entry.back() == separator())
+    if (s_.entry.size() > 1 && s_.entry.back() == separator_())
         s_.entry.pop_back();
     showentry();
 }
@@ -227,7 +224,7 @@ void Calculator::btnprozentClick()
     if (s_.oppending) {
         if (!guarded([&] {
                 Extended product = checked(entryValue() * s_.operand1);
-                putresult(checked(product * percentFactor));
+                putresult(checked(product * percentFactor()));
             }))
             return;
         s_.secondOperandGiven = true;
@@ -280,7 +277,7 @@ bool Calculator::hasexponent() const
 unsigned Calculator::decimals() const
 {
     std::string_view text = s_.entry.text();
-    char separator = this->separator();
+    char separator = separator_();
     unsigned result = 1;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == separator)
@@ -295,7 +292,7 @@ void Calculator::display1Click()
     Extended value = entryValue();
     // "12," has no decimal left to drop: the click drops the separator.
     int wanted = static_cast<int>(decimals()) - 1;
-    putentry(s_.entry, numtofixed(value, wanted < 0 ? 0 : wanted, separator()));
+    putentry(s_.entry, numtofixed(value, wanted < 0 ? 0 : wanted, separator_()));
     showentry();
 }
 
@@ -304,7 +301,7 @@ void Calculator::roundClick()
     if (hasexponent())
         return;
     Extended value = entryValue();
-    putentry(s_.entry, numtofixed(value, 2, separator()));
+    putentry(s_.entry, numtofixed(value, 2, separator_()));
     showentry();
 }
 
@@ -321,7 +318,7 @@ void Calculator::paste(std::optional<std::string_view> clipboardText)
         return;
     }
     // Either of "." and "," counts as the separator, never as a thousands mark.
-    char separator = this->separator();
+    char separator = separator_();
     char normalized[Entry::capacity];
     std::string_view stored = s_.entry.text();
     for (std::size_t i = 0; i < stored.size(); ++i)

@@ -24,6 +24,13 @@ struct CalcState {
     bool secondOperandGiven = false;
 };
 
+// The extended value nearest to 0.01: sign 0, exponent 3FF8, significand
+// A3D70A3D70A3D70A. From its bits: the same on every processor.
+inline Extended percentFactor()
+{
+    return extendedFromBits(0x3FF8, 0xA3D70A3D70A3D70A);
+}
+
 // The whole calculator. A window forwards each click or key to one call and then
 // shows caption() and mrEnabled(). A step run through guarded() shows "error "
 // when it fails; any other step lets ConversionError escape, with the state as
@@ -43,13 +50,10 @@ public:
     bool mrEnabled() const { return mrEnabled_; }
     // What Copy puts on the clipboard.
     std::string_view copytext() const { return caption(); }
-    char separator() const { return separator_(); }
-    const CalcState& state() const { return s_; }
-
-    // The extended value nearest to 0.01: sign 0, exponent 3FF8, significand A3D70A3D70A3D70A.
-    static const Extended percentFactor;
 
 private:
+    friend struct CalculatorInside;  // tests read the state behind the view
+
     void btnclearClick();
     void btnceClick();
 

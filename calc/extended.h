@@ -34,9 +34,6 @@ inline long double extendedFromBits(std::uint16_t signExponent, std::uint64_t si
     return value;
 }
 
-// For tests, whose literals are the platform's long double.
-inline long double extendedFromNative(long double x) { return x; }
-
 inline std::uint16_t signExponentOf(long double x)
 {
     std::uint16_t signExponent;
@@ -71,10 +68,6 @@ inline SoftExtended extendedFromBits(std::uint16_t signExponent, std::uint64_t s
 {
     return SoftExtended::fromBits(signExponent, significand);
 }
-
-// For tests: the platform's long double (another format here) rounded once to
-// the format.
-inline SoftExtended extendedFromNative(long double x) { return SoftExtended::fromNative(x); }
 
 inline std::uint16_t signExponentOf(SoftExtended x) { return x.signExponent(); }
 inline std::uint64_t significandOf(SoftExtended x) { return x.significand(); }

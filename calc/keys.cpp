@@ -22,14 +22,6 @@ std::string_view keyName(Key key)
     return names.at(static_cast<std::size_t>(key));
 }
 
-std::optional<Key> keyNamed(std::string_view name)
-{
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<Key>(i);
-    return std::nullopt;
-}
-
 std::optional<Key> digitKey(char digit)
 {
     if (digit < '0' || digit > '9')

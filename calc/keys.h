@@ -23,7 +23,6 @@ inline constexpr int keyCount = static_cast<int>(Key::displayClick) + 1;
 // "9", "," for the separator whatever the locale, "+", "-", "*", "/", "=", "%",
 // "SQRT", "+/-", "BS", "CE", "CL", "MC", "MR", "MS", "M+", "ROUND", "DISPLAY".
 std::string_view keyName(Key key);
-std::optional<Key> keyNamed(std::string_view name);
 
 // The digit key of '0' to '9' and the operator key of '+', '-', '*', '/'.
 std::optional<Key> digitKey(char digit);

@@ -77,8 +77,8 @@ void expectResetState(const CalcState& s)
 TEST_P(CalculatorTest, CreationShowsZeroWithEmptyMemory)
 {
     EXPECT_EQ(calc.caption(), "0 ");
-    expectResetState(calc.state());
-    EXPECT_EQ(calc.state().memory, 0);
+    expectResetState(stateOf(calc));
+    EXPECT_EQ(stateOf(calc).memory, 0);
     EXPECT_FALSE(calc.mrEnabled());
 }
 
@@ -102,9 +102,9 @@ TEST_P(CalculatorTest, ClearKeysAndTheErrorReset)
     });
 
     press(calc, "5 + 3 CL");
-    expectResetState(calc.state());
+    expectResetState(stateOf(calc));
     press(calc, "1 / CE =");
-    expectResetState(calc.state());
+    expectResetState(stateOf(calc));
 }
 
 TEST_P(CalculatorTest, NumberEntry)
@@ -173,9 +173,9 @@ TEST_P(CalculatorTest, ANumberTypedAfterAnOperationStartsFresh)
         {"7 MS CL MR , 5", "0,5 "},
     });
     press(calc, "5 + 0");
-    EXPECT_TRUE(calc.state().newentry);
+    EXPECT_TRUE(stateOf(calc).newentry);
     press(calc, ",");
-    EXPECT_FALSE(calc.state().newentry);
+    EXPECT_FALSE(stateOf(calc).newentry);
 }
 
 // Regression: an operator after a second operand that a key put in place
@@ -239,7 +239,7 @@ TEST_P(CalculatorTest, ArithmeticChainsLeftToRightAndRepeatsEquals)
 TEST_P(CalculatorTest, LongResultsKeepTheirWholeExponent)
 {
     press(calc, "1,23456789012346 +/- / PASTE:1E100 =");
-    EXPECT_EQ(calc.state().entry.text(), local("-1,2345678901235E-100"));
+    EXPECT_EQ(stateOf(calc).entry.text(), local("-1,2345678901235E-100"));
     EXPECT_EQ(calc.caption(), local("-1,2345678901235E-100 "));
 
     expectShows({
@@ -267,9 +267,9 @@ TEST_P(CalculatorTest, SquareRoot)
         {"9 + 16 SQRT 1", "1 "},
     });
     press(calc, "9 + 16 SQRT");
-    EXPECT_TRUE(calc.state().oppending);
-    EXPECT_EQ(calc.state().pendingop, '+');
-    EXPECT_EQ(calc.state().operand1, 9);
+    EXPECT_TRUE(stateOf(calc).oppending);
+    EXPECT_EQ(stateOf(calc).pendingop, '+');
+    EXPECT_EQ(stateOf(calc).operand1, 9);
 }
 
 TEST_P(CalculatorTest, PercentOfTheFirstOperand)
@@ -306,8 +306,8 @@ TEST_P(CalculatorTest, ArithmeticFaultsShowErrorAndReset)
 
     press(calc, "5 MS 8 + 2 / CE =");
     EXPECT_EQ(calc.caption(), "error ");
-    expectResetState(calc.state());
-    EXPECT_EQ(calc.state().memory, 5);
+    expectResetState(stateOf(calc));
+    EXPECT_EQ(stateOf(calc).memory, 5);
     EXPECT_TRUE(calc.mrEnabled());
 }
 
@@ -367,7 +367,7 @@ TEST_P(CalculatorTest, UnguardedFailureEscapesAndKeepsTheStateOfTheFailingStep)
         SCOPED_TRACE(std::string(row.keys) + " then " + row.failingKey);
         Calculator c = fresh();
         press(c, row.keys);
-        const CalcState before = c.state();
+        const CalcState before = stateOf(c);
         const std::string caption(c.caption());
         const bool mrEnabled = c.mrEnabled();
         try {
@@ -376,7 +376,7 @@ TEST_P(CalculatorTest, UnguardedFailureEscapesAndKeepsTheStateOfTheFailingStep)
         } catch (const ConversionError& e) {
             EXPECT_EQ(e.what(), "'" + local(row.text) + "' ist kein gültiger Fließkommawert");
         }
-        const CalcState& after = c.state();
+        const CalcState& after = stateOf(c);
         EXPECT_EQ(after.entry.text(), before.entry.text());
         EXPECT_EQ(after.operand1, before.operand1);
         EXPECT_EQ(after.operand2, before.operand2);
@@ -393,7 +393,7 @@ TEST_P(CalculatorTest, RefusedOperatorRecordsNothing)
 {
     press(calc, "5 +/- BS");
     EXPECT_THROW(pressKey(calc, "+"), ConversionError);
-    EXPECT_EQ(calc.state().pendingop, '\0');
+    EXPECT_EQ(stateOf(calc).pendingop, '\0');
     press(calc, "2 =");
     EXPECT_EQ(calc.caption(), "2 ");
 }
@@ -424,7 +424,7 @@ TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
         Calculator c = fresh();
         press(c, row.keys);
         EXPECT_EQ(c.mrEnabled(), row.enabled) << row.keys;
-        EXPECT_EQ(c.state().memory, row.memory) << row.keys;
+        EXPECT_EQ(stateOf(c).memory, row.memory) << row.keys;
     }
 }
 
@@ -522,12 +522,12 @@ TEST_P(CalculatorTest, PasteReadsEitherSeparatorAndRefusesTheRest)
         press(c, "5 MS 9 +");
         c.paste(row.clipboard);
         EXPECT_EQ(c.caption(), local(row.shows)) << row.clipboard;
-        EXPECT_TRUE(c.state().newentry);
-        EXPECT_EQ(c.state().memory, 5);
+        EXPECT_TRUE(stateOf(c).newentry);
+        EXPECT_EQ(stateOf(c).memory, 5);
         if (c.caption() == "error ")
-            expectResetState(c.state());
+            expectResetState(stateOf(c));
         else
-            EXPECT_EQ(c.state().pendingop, '+');
+            EXPECT_EQ(stateOf(c).pendingop, '+');
     }
 
     expectShows({
@@ -539,12 +539,12 @@ TEST_P(CalculatorTest, PasteReadsEitherSeparatorAndRefusesTheRest)
 TEST_P(CalculatorTest, PasteWithoutTextChangesNothing)
 {
     press(calc, "5 MS 7 + 3");
-    const CalcState before = calc.state();
+    const CalcState before = stateOf(calc);
     press(calc, "NOCLIP");
     EXPECT_EQ(calc.caption(), "3 ");
-    EXPECT_EQ(calc.state().entry.text(), before.entry.text());
-    EXPECT_FALSE(calc.state().newentry);
-    EXPECT_TRUE(calc.state().oppending);
+    EXPECT_EQ(stateOf(calc).entry.text(), before.entry.text());
+    EXPECT_FALSE(stateOf(calc).newentry);
+    EXPECT_TRUE(stateOf(calc).oppending);
     press(calc, "4 =");
     EXPECT_EQ(calc.caption(), "41 ");
 }
@@ -650,8 +650,8 @@ TEST_P(CalculatorTest, EscapeKeepsTheMemoryAndCEKeepsTheOperation)
     EXPECT_EQ(calc.caption(), "10 ");
 
     typeKeys(calc, "\x1b");
-    expectResetState(calc.state());
-    EXPECT_EQ(calc.state().memory, 4);
+    expectResetState(stateOf(calc));
+    EXPECT_EQ(stateOf(calc).memory, 4);
     EXPECT_TRUE(calc.mrEnabled());
 }
 
@@ -722,7 +722,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
     const CurrencyTable& table = driver.table();
 
     for (int step = 0; step < 100'000; ++step) {
-        const CalcState before = calc.state();
+        const CalcState before = stateOf(calc);
         const std::string caption(calc.caption());
         const bool mrEnabled = calc.mrEnabled();
         try {
@@ -735,7 +735,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
                 EXPECT_EQ(table.cur(selection->slot), table.symbol(selection->row));
                 EXPECT_EQ(table.rate(selection->slot), selection->previousRate);
             }
-            const CalcState& after = calc.state();
+            const CalcState& after = stateOf(calc);
             EXPECT_EQ(after.entry.text(), before.entry.text());
             EXPECT_EQ(after.operand1, before.operand1);
             EXPECT_EQ(after.operand2, before.operand2);
@@ -750,7 +750,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
         ASSERT_EQ(brokenInvariant(calc), "") << "step " << step << ", " << driver.lastEvent().name;
         ASSERT_EQ(table.size(), ratelist(table).size());
         if (locale != Locale::changing) {
-            const std::string_view entry = calc.state().entry.text();
+            const std::string_view entry = stateOf(calc).entry.text();
             ASSERT_TRUE(isNumberOrEditingLeftover(entry, driver.separator()))
                 << "step " << step << ", " << driver.lastEvent().name << ": " << entry;
         }

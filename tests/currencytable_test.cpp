@@ -4,6 +4,7 @@
 #include "calc/errors.h"
 #include "calc/numtext.h"
 #include "tests/support/currencyinside.h"
+#include "tests/support/nativeextended.h"
 #include "keydriver.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ TEST_P(CurrencyTest, SelectionLeavesTheCalculatorAlone)
     EXPECT_EQ(calc.caption(), "3 ");
     press(calc, "=");
     EXPECT_EQ(calc.caption(), "10 ");
-    EXPECT_EQ(calc.state().memory, 5);
+    EXPECT_EQ(stateOf(calc).memory, 5);
 }
 
 // After a change of the locale's separator the stored rate texts no longer read:
@@ -304,7 +305,7 @@ TEST_P(CurrencyTest, ConversionToTheLastDigit)
         else
             convert(calculator, table.eurodmFactors());
         EXPECT_EQ(calculator.caption(), local(c.shows));
-        EXPECT_TRUE(calculator.state().newentry);
+        EXPECT_TRUE(stateOf(calculator).newentry);
     }
 }
 
@@ -314,7 +315,7 @@ TEST_P(CurrencyTest, ConversionKeepsThePendingOperationAndTheMemory)
     convert(calc, table.dmeuroFactors());
     press(calc, "=");
     EXPECT_EQ(calc.caption(), local("56,1291881196218 "));
-    EXPECT_EQ(calc.state().memory, 4);
+    EXPECT_EQ(stateOf(calc).memory, 4);
 
     press(calc, "100");
     convert(calc, table.eurodmFactors());
@@ -328,9 +329,9 @@ TEST_P(CurrencyTest, FailedConversionResetsTheCalculatorButNotTheSelection)
     press(calc, "4 MS 7 + 5 +/- BS");
     convert(calc, table.dmeuroFactors());
     EXPECT_EQ(calc.caption(), "error ");
-    EXPECT_EQ(calc.state().entry.text(), "0");
-    EXPECT_EQ(calc.state().pendingop, '\0');
-    EXPECT_EQ(calc.state().memory, 4);
+    EXPECT_EQ(stateOf(calc).entry.text(), "0");
+    EXPECT_EQ(stateOf(calc).pendingop, '\0');
+    EXPECT_EQ(stateOf(calc).memory, 4);
     EXPECT_EQ(table.cur(CurrencyTable::currency1), "ITL");
     EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1936.27", '.'));
 }

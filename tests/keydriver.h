@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/calculator.h"
+#include "tests/support/calculatorinside.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ inline void pressKey(Calculator& calc, std::string_view key)
 inline void typeKeys(Calculator& calc, std::string_view typed)
 {
     for (char c : typed)
-        if (const std::optional<Key> key = typedKey(c, calc.separator()))
+        if (const std::optional<Key> key = typedKey(c, separatorOf(calc)))
             calc.press(*key);
 }
 

@@ -2,6 +2,7 @@
 #include "calc/entry.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
+#include "tests/support/nativeextended.h"
 
 #include <gtest/gtest.h>
 
@@ -341,14 +342,14 @@ TEST_P(BothSeparators, NumtoentryRoundsLongResultsOnceAndKeepsTheExponent)
 // 64 bits, 100·m lies within 50 of 2^70, so no other extended is nearer 1/100.
 TEST(Numbers, PercentFactorIsTheNearestExtendedToOneHundredth)
 {
-    ASSERT_EQ(signExponentOf(Calculator::percentFactor), 0x3FF8);
-    const unsigned __int128 significand = significandOf(Calculator::percentFactor);
+    ASSERT_EQ(signExponentOf(percentFactor()), 0x3FF8);
+    const unsigned __int128 significand = significandOf(percentFactor());
     ASSERT_GE(significand, static_cast<unsigned __int128>(1) << 63);
     const unsigned __int128 hundredfold = 100 * significand;
     const unsigned __int128 target = static_cast<unsigned __int128>(1) << 70;
     const unsigned __int128 distance = hundredfold > target ? hundredfold - target : target - hundredfold;
     EXPECT_LE(distance, 50u);
-    EXPECT_EQ(Calculator::percentFactor, texttonum("0.01", '.'));
+    EXPECT_EQ(percentFactor(), texttonum("0.01", '.'));
 }
 
 // Random extended values of every kind: the text form's promises hold, and the

@@ -3,6 +3,7 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "currency/currencytable.h"
+#include "tests/support/calculatorinside.h"
 #include "tests/support/currencyinside.h"
 
 #include <iterator>
@@ -52,7 +53,7 @@ public:
     template <class Source> void step(Source& in)
     {
         Event& event = event_;
-        event = Event{{}, std::string(calc_.state().entry.text()), {}};
+        event = Event{{}, std::string(stateOf(calc_).entry.text()), {}};
         switch (in.pick(40)) {
         case 31: {
             const std::string text = in.text(30);

@@ -1,6 +1,6 @@
 #include "tests/support/invariants.h"
 
-#include "calc/calculator.h"
+#include "tests/support/calculatorinside.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@ namespace pelkin {
 
 std::string brokenInvariant(const Calculator& calculator)
 {
-    const CalcState& state = calculator.state();
+    const CalcState& state = stateOf(calculator);
     const std::string entry(state.entry.text());
     if (entry.empty())
         return "entry is empty";
