@@ -14,9 +14,10 @@ namespace pelkin {
 constexpr Qt::WindowFlags aboutFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
-Tfabout::Tfabout(QWidget* parent)
+Tfabout::Tfabout(ErrorReporter errors, QWidget* parent)
     : QDialog(parent, aboutFlags)
     , ui(std::make_unique<Ui::Tfabout>())
+    , errors_(std::move(errors))
 {
     ui->setupUi(this);
     // QIcon picks the logo's file drawn for the screen's scale, "@2x" or "@3x".
@@ -24,8 +25,8 @@ Tfabout::Tfabout(QWidget* parent)
         QIcon(QStringLiteral(":/about/company.png")).pixmap(ui->company->size(), devicePixelRatioF()));
     setWindowTitle(QString::fromUtf8(aboutCaption));
     setFixedSize(size());
-    connect(ui->Okbtn, &QPushButton::clicked, this, [this] { runHandler([this] { OkbtnClick(ui->Okbtn); }); });
-    runHandler([this] { FormCreate(this); });
+    connect(ui->Okbtn, &QPushButton::clicked, this, [this] { runHandler(errors_, [this] { OkbtnClick(ui->Okbtn); }); });
+    runHandler(errors_, [this] { FormCreate(this); });
 }
 
 Tfabout::~Tfabout() = default;

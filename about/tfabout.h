@@ -1,5 +1,7 @@
 #pragma once
 
+#include "winbase/errorbox.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -15,7 +17,7 @@ namespace pelkin {
 class Tfabout : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfabout(QWidget* parent = nullptr);
+    explicit Tfabout(ErrorReporter errors = showErrorBox, QWidget* parent = nullptr);
     ~Tfabout() override;
 
 protected:
@@ -27,6 +29,7 @@ private:
     void OkbtnClick(QObject* sender);
 
     std::unique_ptr<Ui::Tfabout> ui;
+    ErrorReporter errors_;
 };
 
 } // namespace pelkin

@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     pelkin::TFpelkin mainWindow;
     pelkin::Tfabout about;
     mainWindow.setAboutBox(about);
-    pelkin::Tfaddcy addcy(mainWindow, pelkin::localeSeparator, nullptr);
+    pelkin::Tfaddcy addcy(mainWindow, pelkin::localeSeparator);
     mainWindow.setAddCurrencyDialog(addcy);
 
     pelkin::centreOnScreen(mainWindow);

@@ -27,10 +27,11 @@ constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
                                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                             Qt::WindowCloseButtonHint;
 
-TFpelkin::TFpelkin(SeparatorSource separator, QWidget* parent)
+TFpelkin::TFpelkin(SeparatorSource separator, ErrorReporter errors, QWidget* parent)
     : QMainWindow(parent, mainWindowFlags)
     , ui(std::make_unique<Ui::TFpelkin>())
     , separator_(std::move(separator))
+    , errors_(std::move(errors))
     , calc_(separator_)
 {
     ui->setupUi(this);
@@ -111,7 +112,7 @@ template <class Steps> void TFpelkin::handle(Steps&& steps)
         TFpelkin& window;
         ~ShowOnExit() { window.showcalculator(); }
     };
-    runHandler([&] {
+    runHandler(errors_, [&] {
         const ShowOnExit show{*this};
         steps();
     });

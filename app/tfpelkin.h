@@ -5,6 +5,7 @@
 #include "calc/calculator.h"
 #include "currency/currencyrows.h"
 #include "currency/currencytable.h"
+#include "winbase/errorbox.h"
 
 #include <QMainWindow>
 
@@ -24,8 +25,10 @@ namespace pelkin {
 class TFpelkin : public QMainWindow, public CurrencyRows {
     Q_OBJECT
 public:
-    // Tests hand in their own separator; the program uses the locale's.
-    explicit TFpelkin(SeparatorSource separator = localeSeparator, QWidget* parent = nullptr);
+    // Tests hand in their own separator and error reporter; the program uses the
+    // locale's and the error box.
+    explicit TFpelkin(SeparatorSource separator = localeSeparator, ErrorReporter errors = showErrorBox,
+                      QWidget* parent = nullptr);
     ~TFpelkin() override;
 
     // The windows that the menu opens, created after this one; a menu item
@@ -65,6 +68,7 @@ private:
 
     std::unique_ptr<Ui::TFpelkin> ui;
     SeparatorSource separator_;
+    ErrorReporter errors_;
     Calculator calc_;
     // Built by FormCreate, so its rate texts carry the separator of that moment.
     std::optional<CurrencyTable> table_;

@@ -61,7 +61,7 @@ void SymbolEdit::refuseLeaving()
     QApplication::beep();
     if (const qsizetype firstEmpty = text().indexOf(placeholder); firstEmpty >= 0)
         setCursorPosition(firstEmpty);
-    showErrorBox(QStringLiteral(
+    reportError(errors_, QStringLiteral(
         "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen rückgängig zu machen."));
 }
 

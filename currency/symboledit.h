@@ -1,5 +1,7 @@
 #pragma once
 
+#include "winbase/errorbox.h"
+
 #include <QLineEdit>
 
 namespace pelkin {
@@ -27,6 +29,7 @@ public:
     // What an attempt to leave the field meets while it may not be left: a beep,
     // the cursor on the first empty position, and the invalid-input error.
     void refuseLeaving();
+    void setErrorReporter(ErrorReporter errors) { errors_ = std::move(errors); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +44,7 @@ private:
     void clearPositions(qsizetype from, qsizetype to);
     void putPositions(const QString& positions, qsizetype cursor);
 
+    ErrorReporter errors_ = showErrorBox;
     QString textOnEntry_;
     // Changed by the user since it last got the focus.
     bool edited_ = false;

@@ -15,12 +15,13 @@
 
 namespace pelkin {
 
-Tfaddcy::Tfaddcy(CurrencyRows& rows, SeparatorSource separator, QWidget* parent)
+Tfaddcy::Tfaddcy(CurrencyRows& rows, SeparatorSource separator, ErrorReporter errors, QWidget* parent)
     // A title and nothing else: no system menu, no close box. Given here, since
     // changing the flags later restyles every control.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , rows_(rows)
     , separator_(std::move(separator))
+    , errors_(std::move(errors))
 {
 }
 
@@ -37,6 +38,7 @@ void Tfaddcy::buildForm()
 {
     ui = std::make_unique<Ui::Tfaddcy>();
     ui->setupUi(this);
+    ui->symbol->setErrorReporter(errors_);
     // The key filter is the only way in for typed text.
     ui->rate->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->rate->installEventFilter(this);
@@ -53,7 +55,7 @@ Tfaddcy::~Tfaddcy() = default;
 bool Tfaddcy::eventFilter(QObject* watched, QEvent* event)
 {
     bool swallowed = false;
-    runHandler([&] {
+    runHandler(errors_, [&] {
         switch (event->type()) {
         case QEvent::ShortcutOverride: {
             // The fields would keep Ctrl+V to themselves; the menu takes it.
@@ -112,7 +114,7 @@ void Tfaddcy::showEvent(QShowEvent* event)
         move(centredIn((parentWidget() ? parentWidget()->screen() : screen())->geometry(), size()));
         shownBefore_ = true;
     }
-    runHandler([this] { FormShow(); });
+    runHandler(errors_, [this] { FormShow(); });
 }
 
 void Tfaddcy::keyPressEvent(QKeyEvent* event)
@@ -170,7 +172,7 @@ bool Tfaddcy::rateKeyPress(const QKeyEvent& key)
 
 void Tfaddcy::Paste1Click()
 {
-    runHandler([this] {
+    runHandler(errors_, [this] {
         // Only the first line counts, and only as much of it as can matter, so
         // a huge clipboard never reaches the field.
         const QString clip = clipboardText(FileAddresses::asText, qsizetype(rateLengthLimit) + 1).value_or(QString());
@@ -191,7 +193,7 @@ void Tfaddcy::Paste1Click()
 
 void Tfaddcy::Button1Click()
 {
-    runHandler([this] {
+    runHandler(errors_, [this] {
         if (!ui->symbol->mayBeLeft()) {
             ui->symbol->refuseLeaving();
             return;

@@ -2,6 +2,7 @@
 
 #include "calc/separator.h"
 #include "currency/currencyrows.h"
+#include "winbase/errorbox.h"
 
 #include <QDialog>
 
@@ -20,7 +21,8 @@ namespace pelkin {
 class Tfaddcy : public QDialog {
     Q_OBJECT
 public:
-    Tfaddcy(CurrencyRows& rows, SeparatorSource separator, QWidget* parent = nullptr);
+    Tfaddcy(CurrencyRows& rows, SeparatorSource separator, ErrorReporter errors = showErrorBox,
+            QWidget* parent = nullptr);
     ~Tfaddcy() override;
 
     void setVisible(bool visible) override;
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<Ui::Tfaddcy> ui;
     CurrencyRows& rows_;
     SeparatorSource separator_;
+    ErrorReporter errors_;
     bool shownBefore_ = false;
 };
 

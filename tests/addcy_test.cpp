@@ -1,4 +1,3 @@
-#include "winbase/errorbox.h"
 #include "currency/currencyrows.h"
 #include "currency/symboledit.h"
 #include "currency/tfaddcy.h"
@@ -62,7 +61,6 @@ class AddCurrencyDialog : public testing::Test {
 public:
     void SetUp() override
     {
-        setErrorBoxObserver([this](const QString& text) { errorBoxes.push_back(text); });
         QGuiApplication::clipboard()->clear();
         QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -72,7 +70,8 @@ public:
             }
         });
         watchdog.start(50);
-        dialog = std::make_unique<Tfaddcy>(rows, [this] { return separator; });
+        dialog = std::make_unique<Tfaddcy>(rows, [this] { return separator; },
+                                           [this](const QString& text) { errorBoxes.push_back(text); });
         ASSERT_NO_FATAL_FAILURE(showDialog());
     }
 
@@ -80,7 +79,6 @@ public:
     {
         dialog.reset();
         watchdog.stop();
-        setErrorBoxObserver({});
     }
 
     void showDialog()

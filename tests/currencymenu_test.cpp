@@ -74,7 +74,7 @@ TEST_F(GuiTest, AddCurrencyWithoutTheDialogHandedOverSaysSo)
 
 TEST_F(GuiTest, AddCurrencyOpensTheDialogWhoseCurrencyJoinsBothMenus)
 {
-    Tfaddcy dialog(*window, [this] { return separator; });
+    Tfaddcy dialog(*window, [this] { return separator; }, errorReporter());
     window->setAddCurrencyDialog(dialog);
     modals.expect([&](QWidget* modal) {
         EXPECT_EQ(modal, &dialog);

@@ -46,7 +46,6 @@ void ModalWatchdog::check()
 
 void GuiTest::SetUp()
 {
-    setErrorBoxObserver([this](const QString& text) { errorBoxes_ << text; });
     openWindow(',');
 }
 
@@ -54,7 +53,6 @@ void GuiTest::TearDown()
 {
     EXPECT_FALSE(modals.pending()) << "an announced modal window never opened";
     EXPECT_TRUE(errorBoxes_.isEmpty()) << "unexpected error box: " << errorBoxes_.join(u'|').toStdString();
-    setErrorBoxObserver({});
     about.reset();
     window.reset();
 }
@@ -64,8 +62,8 @@ void GuiTest::openWindow(char newSeparator)
     about.reset();
     window.reset();
     separator = newSeparator;
-    window = std::make_unique<TFpelkin>([this] { return separator; });
-    about = std::make_unique<Tfabout>();
+    window = std::make_unique<TFpelkin>([this] { return separator; }, errorReporter());
+    about = std::make_unique<Tfabout>(errorReporter());
     window->setAboutBox(*about);
     window->show();
     window->activateWindow();
@@ -120,6 +118,11 @@ void GuiTest::type(const QString& keys, Qt::KeyboardModifiers modifiers)
         default: pressKey(static_cast<Qt::Key>(c.toUpper().unicode()), c, modifiers); break;
         }
     }
+}
+
+ErrorReporter GuiTest::errorReporter()
+{
+    return [this](const QString& text) { errorBoxes_ << text; };
 }
 
 QStringList GuiTest::takeErrorBoxes()

@@ -65,6 +65,8 @@ protected:
     // stand for Backspace, Return, Escape and Delete.
     void type(const QString& keys, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void pressKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Records error boxes for takeErrorBoxes instead of showing them.
+    ErrorReporter errorReporter();
     // The error boxes shown since the last call.
     QStringList takeErrorBoxes();
 

@@ -7,15 +7,6 @@
 #include <QMessageBox>
 
 namespace pelkin {
-namespace {
-
-ErrorBoxObserver& observer()
-{
-    static ErrorBoxObserver instance;
-    return instance;
-}
-
-} // namespace
 
 QString applicationTitle()
 {
@@ -26,21 +17,16 @@ QString applicationTitle()
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-void showErrorBox(const QString& message)
+void showErrorBox(const QString& text)
 {
-    QString text = QString::fromStdString(withFullStop(message.toStdString()));
-    if (observer()) {
-        observer()(text);
-        return;
-    }
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
 
-void setErrorBoxObserver(ErrorBoxObserver newObserver)
+void reportError(const ErrorReporter& reporter, const QString& message)
 {
-    observer() = std::move(newObserver);
+    reporter(QString::fromStdString(withFullStop(message.toStdString())));
 }
 
 } // namespace pelkin

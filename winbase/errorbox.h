@@ -11,23 +11,27 @@ namespace pelkin {
 // capitalised ("pelkin" gives "Pelkin").
 QString applicationTitle();
 
-// The default error box: the message with the full-stop rule, an error icon, an
-// OK button and the application's title. Modal; the caller goes on afterwards.
-void showErrorBox(const QString& message);
+// Where a window's failures go, with the full-stop rule already applied: the
+// default error box in the program; tests hand in their own, as they do the
+// separator.
+using ErrorReporter = std::function<void(const QString& text)>;
 
-// While an observer is set, the box is not shown: the observer gets its text.
-using ErrorBoxObserver = std::function<void(const QString& text)>;
-void setErrorBoxObserver(ErrorBoxObserver observer);
+// The default error box: the text, an error icon, an OK button and the
+// application's title. Modal; the caller goes on afterwards.
+void showErrorBox(const QString& text);
+
+// The message with the full-stop rule, to the reporter.
+void reportError(const ErrorReporter& reporter, const QString& message);
 
 // Every event handler runs its steps through this, so that no exception unwinds
 // through Qt's event dispatch: a failure keeps what the steps before it changed
-// and reaches the error box.
-template <class Steps> void runHandler(Steps&& steps)
+// and reaches the reporter.
+template <class Steps> void runHandler(const ErrorReporter& reporter, Steps&& steps)
 {
     try {
         steps();
     } catch (const std::exception& failure) {
-        showErrorBox(QString::fromUtf8(failure.what()));
+        reportError(reporter, QString::fromUtf8(failure.what()));
     }
 }
 
