@@ -10,15 +10,6 @@
 
 namespace pelkin {
 
-std::vector<KeyShortcut> keyShortcuts()
-{
-    std::vector<KeyShortcut> shortcuts;
-    for (const KeyControl& control : keyControls())
-        if (control.shortcut != QKeyCombination())
-            shortcuts.push_back({control.name, control.shortcut});
-    return shortcuts;
-}
-
 void addShortcuts(QWidget& window)
 {
     for (const KeyControl& entry : keyControls()) {

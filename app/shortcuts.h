@@ -1,25 +1,12 @@
 #pragma once
 
-#include <QKeyCombination>
-
-#include <vector>
-
 class QWidget;
 
 namespace pelkin {
 
-// A key of the window that the keyboard map leaves out, and its shortcut.
-struct KeyShortcut {
-    const char* control;
-    QKeyCombination keys;
-};
-
-// The shortcuts of the key table. None of them types a character that the
-// keyboard map acts on: Ctrl+M types Return and Ctrl+H Backspace on X11 and
-// Wayland, so neither is among them.
-std::vector<KeyShortcut> keyShortcuts();
-
-// Gives the window's keys their shortcuts. A shortcut clicks its key, so a
+// Gives the window's keys the shortcuts of the key table. None of them types a
+// character that the keyboard map acts on: Ctrl+M types Return and Ctrl+H
+// Backspace on X11 and Wayland, so neither is among them. A shortcut clicks its key, so a
 // disabled key ignores it as it ignores the mouse, and each press or
 // auto-repeat is one click. Tooltips and accessible descriptions name it.
 void addShortcuts(QWidget& window);

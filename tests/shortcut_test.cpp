@@ -1,4 +1,4 @@
-#include "app/shortcuts.h"
+#include "app/keytable.h"
 #include "tests/guifixture.h"
 
 #include <QKeySequence>
@@ -6,9 +6,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelkin::test {
 namespace {
+
+// A key of the window that the keyboard map leaves out, and its shortcut.
+struct KeyShortcut {
+    const char* control;
+    QKeyCombination keys;
+};
+
+// The rows of the key table that have a shortcut.
+std::vector<KeyShortcut> keyShortcuts()
+{
+    std::vector<KeyShortcut> shortcuts;
+    for (const KeyControl& control : keyControls())
+        if (control.shortcut != QKeyCombination())
+            shortcuts.push_back({control.name, control.shortcut});
+    return shortcuts;
+}
 
 // The character X11 and Wayland type with the keys: Ctrl with a letter gives
 // its control character, F-keys and arrows none.
