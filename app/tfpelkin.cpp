@@ -201,9 +201,14 @@ void TFpelkin::selectCurrency(CurrencyTable::Slot slot, QObject* sender)
         return;
     // The mark belongs to the item only once the rate reads.
     menus_->restoreMark(slot);
-    table_->setSymbol(slot, toSingleByte(item->text()));
+    // The buttons name the new symbol also when its rate no longer reads.
+    try {
+        table_->select(slot, menus_->rowOf(slot, item), separator_());
+    } catch (...) {
+        setconvcaptions();
+        throw;
+    }
     setconvcaptions();
-    table_->readRate(slot, menus_->rowOf(slot, item), separator_());
     menus_->confirm(slot, item);
 }
 

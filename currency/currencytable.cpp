@@ -85,13 +85,9 @@ std::string CurrencyTable::description(std::size_t row, char separator) const
     return "Added by the user \u2014 " + rate + " per euro";
 }
 
-void CurrencyTable::setSymbol(Slot slot, std::string_view caption)
+void CurrencyTable::select(Slot slot, std::size_t row, char separator)
 {
-    (slot == currency1 ? cur1_ : cur2_) = caption.substr(0, 3);
-}
-
-void CurrencyTable::readRate(Slot slot, std::size_t row, char separator)
-{
+    (slot == currency1 ? cur1_ : cur2_) = std::string_view(symbols_.at(row)).substr(0, 3);
     Extended value = texttonum(ratelist_.at(row), separator);
     (slot == currency1 ? rate1_ : rate2_) = value;
 }

@@ -98,11 +98,10 @@ public:
     // row the user added, that it was added and its rate.
     std::string description(std::size_t row, char separator) const;
 
-    // Selecting a row runs in two steps so that a window can relabel its buttons
-    // between them: the symbol (first three characters of the menu caption), then
-    // the rate, which throws ConversionError if its text no longer parses.
-    void setSymbol(Slot slot, std::string_view caption);
-    void readRate(Slot slot, std::size_t row, char separator);
+    // A currency chosen in a menu: first the row's symbol (its first three
+    // characters) becomes the slot's, then its rate, which throws ConversionError
+    // if its text no longer reads; the symbol stays changed then, the rate not.
+    void select(Slot slot, std::size_t row, char separator);
 
     const std::string& cur(Slot slot) const { return slot == currency1 ? cur1_ : cur2_; }
     Extended rate(Slot slot) const { return slot == currency1 ? rate1_ : rate2_; }

@@ -86,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (added) {
             // The new row is selectable and converts.
-            table.setSymbol(pelkin::CurrencyTable::currency1, table.symbol(table.size() - 1));
-            table.readRate(pelkin::CurrencyTable::currency1, table.size() - 1, separator);
+            table.select(pelkin::CurrencyTable::currency1, table.size() - 1, separator);
             if (!(table.rate(pelkin::CurrencyTable::currency1) > 0))
                 std::abort();
             // Its description holds for either separator, read or not.

@@ -45,12 +45,10 @@ protected:
         return 0;
     }
 
-    // What the menu click does: the symbol first, then the rate.
+    // What the menu click does.
     void select(CurrencyTable::Slot slot, std::string_view symbol)
     {
-        std::size_t r = row(symbol);
-        table.setSymbol(slot, table.symbol(r));
-        table.readRate(slot, r, separator);
+        table.select(slot, row(symbol), separator);
     }
 
     char separator = GetParam();
@@ -224,10 +222,12 @@ TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
     EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1.95583", '.'));
 }
 
-TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheCaption)
+TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheRow)
 {
-    table.setSymbol(CurrencyTable::currency1, "ABCD");
-    table.setSymbol(CurrencyTable::currency2, "AB");
+    table.append("ABCD", "2");
+    table.append("AB", "3");
+    table.select(CurrencyTable::currency1, table.size() - 2, separator);
+    table.select(CurrencyTable::currency2, table.size() - 1, separator);
     EXPECT_EQ(table.dmeuroCaption(), "ABC => AB");
     EXPECT_EQ(table.eurodmCaption(), "AB => ABC");
 }
@@ -251,15 +251,14 @@ TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
     for (std::size_t r = 0; r < table.size(); ++r) {
         const std::string& text = ratelist(table)[r];
         SCOPED_TRACE(table.symbol(r));
-        table.setSymbol(CurrencyTable::currency1, table.symbol(r));
         if (text == "1") {
-            EXPECT_NO_THROW(table.readRate(CurrencyTable::currency1, r, separator));
+            EXPECT_NO_THROW(table.select(CurrencyTable::currency1, r, separator));
             EXPECT_EQ(table.rate(CurrencyTable::currency1), 1);
-            table.readRate(CurrencyTable::currency1, builtinRow("DEM"), GetParam());
+            table.select(CurrencyTable::currency1, builtinRow("DEM"), GetParam());
             continue;
         }
         try {
-            table.readRate(CurrencyTable::currency1, r, separator);
+            table.select(CurrencyTable::currency1, r, separator);
             ADD_FAILURE() << "no conversion error";
         } catch (const ConversionError& e) {
             EXPECT_EQ(e.what(), conversionMessage(text));

@@ -8,7 +8,7 @@
 namespace pelkin {
 
 // The rate texts as the table stores them; the program only ever reads them
-// row by row, through readRate and description.
+// row by row, through select and description.
 struct CurrencyTableInside {
     static const std::vector<std::string>& ratelist(const CurrencyTable& table) { return table.ratelist_; }
 };

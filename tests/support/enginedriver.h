@@ -85,8 +85,7 @@ public:
             event.name = "select " + table_.symbol(row);
             event.quote = ratelist(table_)[row];
             event.selection = Selection{slot, row, table_.rate(slot)};
-            table_.setSymbol(slot, table_.symbol(row));
-            table_.readRate(slot, row, separator_);
+            table_.select(slot, row, separator_);
             break;
         }
         case 38: case 39: {
