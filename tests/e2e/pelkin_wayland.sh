@@ -35,17 +35,6 @@ on_exit() {
   done
 }
 
-# Polls a command until it succeeds or the deadline (in tenths of a second) passes.
-poll() {
-  local tenths=$1 i
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # A German locale, made privately when the system has none.
 comma_locale=de_DE.UTF-8
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
@@ -104,7 +93,7 @@ ask() {
   local what=$1 expected=$2
   shift 2
   keys -k Escape "$@" -M ctrl c -m ctrl
-  poll 100 clipboard_is "$expected" ||
+  poll 10 clipboard_is "$expected" ||
     { echo "wayland: $what gave '$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '$expected'" >&2; return 1; }
   echo "wayland: $what gives '$expected'"
 }
@@ -116,7 +105,7 @@ pelkin_gone() {
 start_pelkin() {
   LC_ALL=$comma_locale LANG=$comma_locale "$pelkin" 2>"$work/pelkin.log" &
   pelkin_pid=$!
-  poll 200 focused_window || { echo "wayland: no focused window (tree: '$window')" >&2; return 1; }
+  poll 20 focused_window || { echo "wayland: no focused window (tree: '$window')" >&2; return 1; }
 }
 
 window_checks() {
@@ -142,7 +131,7 @@ window_checks() {
 owner_stopped() {
   wl-copy --foreground "$1" >/dev/null 2>&1 &
   owner_pid=$!
-  poll 100 clipboard_is "$1" || { echo "wayland: wl-copy did not take the clipboard" >&2; return 1; }
+  poll 10 clipboard_is "$1" || { echo "wayland: wl-copy did not take the clipboard" >&2; return 1; }
   kill -STOP "$owner_pid"
 }
 
@@ -165,7 +154,7 @@ paste_fails() {
   for ((p = 0; p < presses; p++)); do pastes+=(-M ctrl v -m ctrl); done
   started=$(date +%s%N)
   keys -k Escape 5+ "${pastes[@]}" 3= -M ctrl c -m ctrl
-  poll 300 clipboard_now_is "8 " ||
+  poll 30 clipboard_now_is "8 " ||
     { echo "wayland: $presses paste(s) from a silent owner: after 30 s the clipboard holds" \
            "'$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '8 '" >&2; return 1; }
   waited=$(milliseconds_since "$started")
@@ -205,7 +194,7 @@ ask "5*0,5=" "2,5 " 5 '*' 0 , 5 =
 # Copy and Paste: another client's text, our own copy, a text far longer than
 # a number, and one whose NUL ends it before the rest.
 printf 4 | timeout 10 wl-copy
-poll 100 clipboard_is 4
+poll 10 clipboard_is 4
 paste_gives "5 + a pasted 4 =" "9 "
 ask "12,5 copied, then pasted + 1 =" "13,5 " 1 2 , 5 -M ctrl c -m ctrl -k Escape -M ctrl v -m ctrl + 1 =
 head -c 100000000 /dev/zero | tr '\0' 7 | timeout 30 wl-copy
@@ -218,13 +207,13 @@ paste_gives "5 + a pasted 8, NUL and 100 MB =" "13 "
 paste_fails 1 6000
 paste_fails 3 7000
 printf 6 | timeout 10 wl-copy
-poll 100 clipboard_is 6
+poll 10 clipboard_is 6
 paste_gives "5 + a pasted 6 from the next owner =" "11 "
 
 # E&xit after all those pastes ends the program cleanly: the clipboard reader
 # on Qt's connection goes before the connection does.
 keys -M alt x -m alt
-poll 100 pelkin_gone || { echo "wayland: Alt+X did not end pelkin" >&2; exit 1; }
+poll 10 pelkin_gone || { echo "wayland: Alt+X did not end pelkin" >&2; exit 1; }
 status=0
 wait "$pelkin_pid" || status=$?
 pelkin_pid=
@@ -239,7 +228,7 @@ s.listen(8)
 while True:
     s.accept()[0].close()' "$work/closes" &
 closer_pid=$!
-poll 100 test -S "$work/closes"
+poll 10 test -S "$work/closes"
 ends_with_one_line "a socket that accepts and closes" \
   '^pelkin: cannot open a window: (.*no Wayland compositor answers at WAYLAND_DISPLAY=|Qt could not start its default platform$)' \
   env WAYLAND_DISPLAY="$work/closes" timeout 20 "$pelkin"
@@ -252,7 +241,7 @@ closer_pid=
 start_pelkin
 before=$(wc -l <"$work/pelkin.log")
 stop_sway
-poll 100 pelkin_gone || { echo "wayland: pelkin still runs 10 s after sway died" >&2; exit 1; }
+poll 10 pelkin_gone || { echo "wayland: pelkin still runs 10 s after sway died" >&2; exit 1; }
 status=0
 wait "$pelkin_pid" || status=$?
 pelkin_pid=
