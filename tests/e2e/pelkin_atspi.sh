@@ -4,14 +4,12 @@
 set -euo pipefail
 
 pelkin=${1:?usage: $0 PATH_TO_PELKIN}
-for tool in Xvfb xdotool dbus-run-session /usr/bin/python3; do
-  command -v "$tool" >/dev/null || { echo "atspi: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
-done
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
   { echo "atspi: Debian's python3 lacks the AT-SPI bindings (./pelkin-dev installs them)" >&2; exit 1; }
 
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+require atspi Xvfb xdotool dbus-run-session /usr/bin/python3
 
 start_xvfb || exit 1
 export LC_ALL=C.UTF-8 LANG=C.UTF-8

@@ -17,12 +17,10 @@ case $check in
   failing-pastes) silentowner=${3:?$usage} ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
-for tool in Xvfb xdotool xclip xwininfo localedef; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
-done
 
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+require e2e Xvfb xdotool xclip xwininfo localedef
 pelkin_pid=
 owner_pid=
 shown=

@@ -8,14 +8,12 @@ set -uo pipefail
 
 pelkin=${1:?usage: $0 PATH_TO_PELKIN [LAUNCHES]}
 launches=${2:-20}
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "launch: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
-done
-
 load_pids=()
 pelkin_pid=
+
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+require launch Xvfb xdotool
 on_exit() {
   ((${#load_pids[@]})) && kill "${load_pids[@]}" 2>/dev/null
   [[ -n $pelkin_pid ]] && kill "$pelkin_pid" 2>/dev/null

@@ -5,12 +5,10 @@
 set -euo pipefail
 
 pelkin=${1:?usage: $0 PATH_TO_PELKIN}
-for tool in Xvfb xdotool dbus-run-session openbox orca speech-dispatcher /usr/bin/python3; do
-  command -v "$tool" >/dev/null || { echo "orca: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
-done
 
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+require orca Xvfb xdotool dbus-run-session openbox orca speech-dispatcher /usr/bin/python3
 
 start_xvfb || exit 1
 

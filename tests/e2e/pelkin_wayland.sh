@@ -12,12 +12,10 @@ usage="usage: $0 PATH_TO_PELKIN PATH_TO_TFPELKIN_UI PATH_TO_DESKTOP_FILE"
 pelkin=${1:?$usage}
 form=${2:?$usage}
 desktop=${3:?$usage}
-for tool in sway swaymsg wtype wl-copy wl-paste setpriv python3 localedef; do
-  command -v "$tool" >/dev/null || { echo "wayland: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
-done
 
 # shellcheck source=sway.sh
 source "$(dirname "$0")/sway.sh"
+require wayland sway swaymsg wtype wl-copy wl-paste setpriv python3 localedef
 pelkin_pid=
 owner_pid=
 closer_pid=

@@ -3,7 +3,8 @@
 # display server. Sourcing makes $work, a private directory, and sets the traps
 # that, when the script exits, call on_exit with the exit status if the script
 # defines it, then stop_display, which the preamble defines, and remove $work.
-# poll waits on a condition, the one way these scripts wait.
+# require checks the tools a script needs; poll waits on a condition, the one
+# way these scripts wait.
 work=$(mktemp -d)
 
 session_cleanup() {
@@ -24,5 +25,15 @@ poll() {
   until "$@"; do
     ((${EPOCHREALTIME//[!0-9]/} < deadline)) || return 1
     sleep 0.1
+  done
+}
+
+# require NAME TOOL...: ends the script, which calls itself NAME, when a tool
+# is missing.
+require() {
+  local name=$1 tool
+  shift
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "$name: $tool is missing (./pelkin-dev installs it)" >&2; exit 1; }
   done
 }
