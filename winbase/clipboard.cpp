@@ -62,10 +62,7 @@ X11Selection* x11Selection()
 // it goes with that object too, never at exit.
 class WaylandSelectionHolder : public QObject {
 public:
-    explicit WaylandSelectionHolder(wl_display* display)
-        : QObject(qGuiApp), selection(display)
-    {
-    }
+    WaylandSelectionHolder(QGuiApplication* app, wl_display* display) : QObject(app), selection(display) {}
     WaylandSelection selection;
 };
 
@@ -73,12 +70,19 @@ WaylandSelection* waylandSelection()
 {
     static QPointer<WaylandSelectionHolder> holder;
     static bool opened = false;
-    if (!opened && qGuiApp && QGuiApplication::platformName() == u"wayland") {
+    // The command line runs on a plain QCoreApplication, which has no clipboard.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!opened && app && QGuiApplication::platformName() == u"wayland") {
         opened = true;
         QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
         void* display = native ? native->nativeResourceForIntegration("wl_display") : nullptr;
-        if (display)
-            holder = new WaylandSelectionHolder(static_cast<wl_display*>(display));
+        if (display) {
+            holder = new WaylandSelectionHolder(app, static_cast<wl_display*>(display));
+            // Qt hears of each new copy as it reads the connection; the
+            // reader's offer came in the same read.
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, holder,
+                             [reader = &holder->selection] { reader->catchUp(); });
+        }
     }
     return holder && holder->selection.usable() ? &holder->selection : nullptr;
 }
@@ -87,7 +91,7 @@ WaylandSelection* waylandSelection()
 // focus comes to the client; ours is there before any window can have it.
 void openWaylandSelectionSoon()
 {
-    QTimer::singleShot(0, qApp, [] { waylandSelection(); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { waylandSelection(); });
 }
 Q_COREAPP_STARTUP_FUNCTION(openWaylandSelectionSoon)
 

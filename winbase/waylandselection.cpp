@@ -107,6 +107,8 @@ WaylandSelection::WaylandSelection(wl_display* display)
 
 WaylandSelection::~WaylandSelection()
 {
+    // Offers still on the queue are ours to destroy too.
+    catchUp();
     for (const Offer& offer : offers_)
         wl_data_offer_destroy(offer.offer);
     if (device_)
@@ -173,6 +175,12 @@ WaylandSelection::Offer* WaylandSelection::find(wl_data_offer* offer)
     const auto known =
         std::find_if(offers_.begin(), offers_.end(), [offer](const Offer& known) { return known.offer == offer; });
     return known == offers_.end() ? nullptr : &*known;
+}
+
+void WaylandSelection::catchUp()
+{
+    if (queue_)
+        wl_display_dispatch_queue_pending(display_, queue_);
 }
 
 std::optional<QString> WaylandSelection::text(FileAddresses addresses, qsizetype enough, Clock::duration timeout)

@@ -40,6 +40,9 @@ public:
     // it in time; the text may come cut anywhere after its first `enough`
     // characters.
     std::optional<QString> text(FileAddresses addresses, qsizetype enough, Clock::duration timeout);
+    // Takes in what the compositor has said since: each new copy brings an
+    // offer, which would otherwise wait on our queue until the next paste.
+    void catchUp();
 
 private:
     struct Offer {
