@@ -31,6 +31,7 @@ int main(int argc, char* argv[])
     // Some platforms fail only here, when they find no screen for the window.
     mainWindow.show();
     startGuard.reset();
+    pelkin::sayConnectionLossOnce();
     QApplication::exec();
     return 0;
 }

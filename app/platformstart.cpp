@@ -15,10 +15,26 @@ std::atomic<bool> failing = false;
 
 // Qt's Wayland platform ends the program itself, with _exit(1), right after it
 // says that its connection broke: a start that fails as surely as a fatal message.
+bool connectionLost(QtMsgType type, const QString& text)
+{
+    return type == QtWarningMsg && text.startsWith(QLatin1String("The Wayland connection "));
+}
+
 bool endsTheProgram(QtMsgType type, const QString& text)
 {
-    return type == QtFatalMsg
-           || (type == QtWarningMsg && text.startsWith(QLatin1String("The Wayland connection ")));
+    return type == QtFatalMsg || connectionLost(type, text);
+}
+
+QtMessageHandler runningHandler = nullptr;
+std::atomic<bool> lossSaid = false;
+
+void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (connectionLost(type, text) && lossSaid.exchange(true)) {
+        for (;;)
+            ::pause();  // the first one ends the program
+    }
+    runningHandler(type, context, text);
 }
 
 } // namespace
@@ -46,6 +62,11 @@ PlatformStartGuard::~PlatformStartGuard()
                                          message.category.c_str());
         previous_(message.type, context, message.text);
     }
+}
+
+void sayConnectionLossOnce()
+{
+    runningHandler = qInstallMessageHandler(&handleWhileRunning);
 }
 
 void PlatformStartGuard::fail()

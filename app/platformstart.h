@@ -50,4 +50,8 @@ private:
     std::thread watchdog_;
 };
 
+// After the start: when the display server goes away, Qt's Wayland threads may
+// each say so before one of them ends the program; only the first is heard.
+void sayConnectionLossOnce();
+
 } // namespace pelkin
