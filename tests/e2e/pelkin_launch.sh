@@ -29,13 +29,17 @@ for _ in 1 2; do
   load_pids+=($!)
 done
 # Whether the launched program has mapped a window: asked of the server, which
-# knows the program by the pid it puts on its windows. A search fails outright
-# when another client's window dies while it looks, so it is polled.
+# knows the program by the pid it puts on its windows.
 window_mapped() {
   [[ -n $(timeout 2 xdotool search --onlyvisible --pid "$pelkin_pid" 2>/dev/null) ]]
 }
-mapped_or_ended() {
-  window_mapped || ! kill -0 "$pelkin_pid" 2>/dev/null
+# Waits for that window on one connection that stays open until it is mapped.
+# Probes that came and went while the program was still connecting would leave
+# the server without clients now and then, and the reset that follows drops
+# the program's new connection with the rest. A search fails outright when
+# another client's window dies while it looks, so it is polled.
+window_mapped_on_one_connection() {
+  timeout 20 xdotool search --sync --onlyvisible --pid "$pelkin_pid" >/dev/null 2>&1
 }
 # A launch opened when its window is mapped and it is still running then; it
 # is ended by SIGTERM (status 143), so any other status is its own.
@@ -43,7 +47,7 @@ failed=0
 for ((i = 1; i <= launches; i++)); do
   "$pelkin" 2>"$work/stderr" &
   pelkin_pid=$!
-  poll 20 mapped_or_ended
+  poll 20 window_mapped_on_one_connection
   mapped=no
   window_mapped && mapped=yes
   kill "$pelkin_pid" 2>/dev/null
