@@ -3,24 +3,17 @@
 #include "calc/errors.h"
 #include "calc/numtext.h"
 
-#include <array>
 #include <map>
 #include <vector>
 
 namespace pelkin {
 namespace {
 
-// The official figures read once, by the engine's own reader, so the values are
-// the same on every processor and every path.
-const std::array<Extended, builtinRowsEnd>& builtinRates()
+// Read by the engine's own reader, so the values are the same on every
+// processor and every path.
+Extended officialRate(std::size_t row)
 {
-    static const std::array<Extended, builtinRowsEnd> rates = [] {
-        std::array<Extended, builtinRowsEnd> read;
-        for (std::size_t row = 0; row < builtinRowsEnd; ++row)
-            read[row] = texttonum(builtinCurrencies[row].ratePerEuro, '.');
-        return read;
-    }();
-    return rates;
+    return texttonum(builtinCurrencies[row].ratePerEuro, '.');
 }
 
 } // namespace
@@ -51,7 +44,7 @@ CurrencyTable::CurrencyTable(char separator)
 {
     for (std::size_t row = 0; row < builtinRowsEnd; ++row) {
         symbols_.emplace_back(builtinCurrencies[row].symbol);
-        ratelist_.push_back(numtotext(builtinRates()[row], separator));
+        ratelist_.push_back(numtotext(officialRate(row), separator));
     }
     rate1_ = texttonum(ratelist_[startingRows[currency1]], separator);
     rate2_ = texttonum(ratelist_[startingRows[currency2]], separator);
@@ -68,7 +61,7 @@ std::string CurrencyTable::description(std::size_t row, char separator) const
     if (row < builtinRowsEnd) {
         const BuiltinCurrency& currency = builtinCurrencies[row];
         std::string text = std::string(currency.name) + " \u2014 " +
-                           numtotext(builtinRates()[row], separator) + " per euro";
+                           numtotext(officialRate(row), separator) + " per euro";
         if (currency.fixedIn != 0)
             text += ", fixed 1 January " + std::to_string(currency.fixedIn);
         return text;

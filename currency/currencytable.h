@@ -91,6 +91,8 @@ public:
 
     std::size_t size() const { return symbols_.size(); }
     const std::string& symbol(std::size_t row) const { return symbols_[row]; }
+    // As stored: with the separator of the moment the row was made.
+    const std::string& rateText(std::size_t row) const { return ratelist_[row]; }
     void append(std::string symbol, std::string rateText);
 
     // What a currency item tells the user beyond its symbol, in UTF-8: the name,
@@ -115,8 +117,6 @@ public:
     ConversionFactors eurodmFactors() const { return {rate1_, rate2_}; }
 
 private:
-    friend struct CurrencyTableInside;  // tests read the stored texts
-
     std::vector<std::string> symbols_;
     std::vector<std::string> ratelist_;
     std::string cur1_ = builtinCurrencies[startingRows[currency1]].symbol;

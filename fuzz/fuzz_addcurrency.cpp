@@ -1,5 +1,4 @@
 #include "currency/currencytable.h"
-#include "tests/support/currencyinside.h"
 
 #include <cmath>
 #include <cstdint>
@@ -80,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             table.append(std::string(symbol), std::string(rate));
 
         bool added = table.size() == before + 1;
-        if (added != (rateGood && symbolGood) || table.size() != ratelist(table).size())
+        if (added != (rateGood && symbolGood) || (added && table.rateText(table.size() - 1) != rate))
             std::abort();
         if ((verdict == pelkin::NewCurrencyVerdict::badRate) == rateGood)
             std::abort();

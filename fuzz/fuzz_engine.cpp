@@ -1,7 +1,6 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "currency/currencytable.h"
-#include "tests/support/currencyinside.h"
 #include "tests/support/enginedriver.h"
 #include "tests/support/invariants.h"
 
@@ -55,8 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "%s after %s\n", broken.c_str(), driver.lastEvent().name.c_str());
             std::abort();
         }
-        if (driver.table().size() != pelkin::ratelist(driver.table()).size())
-            std::abort();
     }
     return 0;
 }

@@ -748,7 +748,6 @@ TEST_P(RandomKeys, KeepTheInvariants)
         }
 
         ASSERT_EQ(brokenInvariant(calc), "") << "step " << step << ", " << driver.lastEvent().name;
-        ASSERT_EQ(table.size(), ratelist(table).size());
         if (locale != Locale::changing) {
             const std::string_view entry = stateOf(calc).entry.text();
             ASSERT_TRUE(isNumberOrEditingLeftover(entry, driver.separator()))

@@ -3,7 +3,6 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
-#include "tests/support/currencyinside.h"
 #include "tests/support/nativeextended.h"
 #include "keydriver.h"
 
@@ -106,8 +105,8 @@ TEST_P(CurrencyTest, EveryBuiltinRowHoldsTheOfficialFigureAndConvertsToTheLastDi
         SCOPED_TRACE(r.symbol);
         EXPECT_EQ(table.symbol(i), r.symbol);
         EXPECT_STREQ(builtinCurrencies[i].ratePerEuro, r.official);
-        EXPECT_EQ(ratelist(table)[i], local(r.rateText));
-        EXPECT_EQ(texttonum(ratelist(table)[i], separator), texttonum(r.official, '.'));
+        EXPECT_EQ(table.rateText(i), local(r.rateText));
+        EXPECT_EQ(texttonum(table.rateText(i), separator), texttonum(r.official, '.'));
 
         select(CurrencyTable::currency1, r.symbol);
         select(CurrencyTable::currency2, "EUR");
@@ -215,9 +214,9 @@ TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
         EXPECT_EQ(table.dmeuroCaption(), choice.dmeuro);
         EXPECT_EQ(table.eurodmCaption(), choice.eurodm);
         EXPECT_EQ(table.rate(CurrencyTable::currency1),
-                  texttonum(ratelist(table)[row(choice.cur1)], separator));
+                  texttonum(table.rateText(row(choice.cur1)), separator));
         EXPECT_EQ(table.rate(CurrencyTable::currency2),
-                  texttonum(ratelist(table)[row(choice.cur2)], separator));
+                  texttonum(table.rateText(row(choice.cur2)), separator));
     }
     EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1.95583", '.'));
 }
@@ -249,7 +248,7 @@ TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
     const Extended rate1 = table.rate(CurrencyTable::currency1);
     separator = otherSeparator();
     for (std::size_t r = 0; r < table.size(); ++r) {
-        const std::string& text = ratelist(table)[r];
+        const std::string& text = table.rateText(r);
         SCOPED_TRACE(table.symbol(r));
         if (text == "1") {
             EXPECT_NO_THROW(table.select(CurrencyTable::currency1, r, separator));

@@ -4,7 +4,6 @@
 #include "calc/errors.h"
 #include "currency/currencytable.h"
 #include "tests/support/calculatorinside.h"
-#include "tests/support/currencyinside.h"
 
 #include <iterator>
 #include <optional>
@@ -83,7 +82,7 @@ public:
             const auto slot = in.pick(2) ? CurrencyTable::currency1 : CurrencyTable::currency2;
             const std::size_t row = in.pick(static_cast<unsigned>(table_.size()));
             event.name = "select " + table_.symbol(row);
-            event.quote = ratelist(table_)[row];
+            event.quote = table_.rateText(row);
             event.selection = Selection{slot, row, table_.rate(slot)};
             table_.select(slot, row, separator_);
             break;
