@@ -1,10 +1,12 @@
 // mapwatch PROGRAM [ARGS...]: starts PROGRAM on $DISPLAY and prints the time from
-// the start to the mapping of its first top-level window, and its resident memory
-// once shown (after the figure has stopped moving), then ends it.
+// the start to the mapping of its first top-level window, its resident memory
+// once shown (after the figure has stopped moving), then ends it and prints the
+// processor time it had used by then, in all its threads.
 #include <xcb/xcb.h>
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,9 +87,14 @@ int main(int argc, char* argv[])
         steady = now == rss ? steady + 1 : 0;
         rss = now;
     }
-    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(), rss);
     kill(child, SIGTERM);
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto ms = [](const timeval& t) {
+        return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec);
+    };
+    std::printf("%.1f %ld %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(), rss,
+                ms(usage.ru_utime) + ms(usage.ru_stime));
     xcb_disconnect(connection);
     return 0;
 }
