@@ -129,6 +129,11 @@ start_owner() {
     { echo "e2e: the $mode owner did not take the clipboard" >&2; cat "$work/owner.log" >&2; return 1; }
 }
 
+# The id of the owner's window, as it wrote it.
+owner_window() {
+  sed -n 's/^window //p' "$work/owner.log"
+}
+
 stop_owner() {
   kill "$owner_pid" 2>/dev/null || true
   wait "$owner_pid" 2>/dev/null || true
@@ -238,6 +243,29 @@ paste_from_failing_owners() {
     paste_fails "$mode" 3
     dialog_paste_fails "$mode" "$window"
   done
+
+  # A new owner may get the window id of one that failed moments before: the
+  # server gives a new client the place, and so the ids, of the last one gone.
+  # It is another copy all the same, and is asked.
+  start_owner leaves
+  local failed_window
+  failed_window=$(owner_window)
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v
+  poll 20 grep -qsx left "$work/owner" ||
+    { echo "e2e: the window did not ask the leaves owner, or never gave up on it" >&2; return 1; }
+  wait "$owner_pid" 2>/dev/null || true
+  owner_pid=
+  start_owner incr
+  if [[ $(owner_window) != "$failed_window" ]]; then
+    echo "e2e: the new owner got window $(owner_window), not the failed one's $failed_window;" \
+         "another client took its place" >&2
+    return 1
+  fi
+  timeout 10 xdotool key --delay 15 ctrl+v Return ctrl+c
+  poll 10 display_copied_is "9 " ||
+    { echo "e2e: a paste from a new owner in the failed one's window gave" \
+           "'$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '9 '" >&2; return 1; }
+  stop_owner
 
   # The owner that failed copies anew from the same window: it is asked again
   # at once, not taken for the failed one.

@@ -9,7 +9,10 @@
 //   recopies  as formats until the program that asked for the text gives up
 //             (its window goes), then takes the clipboard anew, as a copy in
 //             the same window would, prints "recopied" and serves as incr
-// TEXT is "4" unless given. Prints "owner" once it holds the selection, "dying"
+//   leaves    as formats until the program that asked for the text gives up,
+//             then prints "left" and ends, so its place on the server is free
+// TEXT is "4" unless given. Prints "owner" once it holds the selection (and its
+// window's id on standard error), "dying"
 // as it ends for "dies", and "lost" when another program takes the selection,
 // and then ends.
 #include <xcb/xcb.h>
@@ -30,7 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Mode { never, formats, dies, slowincr, incr, endless, recopies };
+enum class Mode { never, formats, dies, slowincr, incr, endless, recopies, leaves };
 
 struct Transfer {
     xcb_window_t requestor;
@@ -91,7 +94,8 @@ void serveText(Owner& owner, const xcb_selection_request_event_t& request)
     case Mode::dies:
         say("dying");
         std::exit(0);
-    case Mode::recopies: {
+    case Mode::recopies:
+    case Mode::leaves: {
         const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(owner.connection, request.requestor, XCB_CW_EVENT_MASK, &events);
         owner.askedBy = request.requestor;
@@ -156,6 +160,10 @@ void handle(Owner& owner, const xcb_generic_event_t& event)
             owner.mode = Mode::incr;
             xcb_flush(owner.connection);
             say("recopied");
+        } else if (owner.mode == Mode::leaves
+                   && reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == owner.askedBy) {
+            say("left");
+            std::exit(0);
         }
         break;
     case XCB_SELECTION_CLEAR:
@@ -203,7 +211,7 @@ std::optional<Mode> modeNamed(std::string_view name)
 {
     const std::pair<std::string_view, Mode> modes[] = {{"never", Mode::never}, {"formats", Mode::formats},
         {"dies", Mode::dies}, {"slowincr", Mode::slowincr}, {"incr", Mode::incr}, {"endless", Mode::endless},
-        {"recopies", Mode::recopies}};
+        {"recopies", Mode::recopies}, {"leaves", Mode::leaves}};
     for (const auto& [known, mode] : modes) {
         if (name == known)
             return mode;
@@ -217,7 +225,7 @@ int main(int argc, char* argv[])
 {
     const std::optional<Mode> mode = argc >= 2 ? modeNamed(argv[1]) : std::nullopt;
     if (!mode) {
-        std::fprintf(stderr, "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies [TEXT]\n");
+        std::fprintf(stderr, "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies|leaves [TEXT]\n");
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -242,6 +250,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     say("owner");
+    std::fprintf(stderr, "window 0x%x\n", static_cast<unsigned>(owner.window));
 
     pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
