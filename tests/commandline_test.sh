@@ -4,6 +4,9 @@
 # exit status and what it printed. A window that opened anyway would hang
 # until the timeout (status 124); a crash would give 134 (SIGABRT).
 set -uo pipefail
+# Under a locale that is not UTF-8, as a bare root shell's "C", Qt adds four
+# lines of its own before any of the program's; the cases count the program's.
+export LC_ALL=C.UTF-8
 
 pelkin=${1:?usage: $0 PATH_TO_PELKIN}
 work=$(mktemp -d)
@@ -93,7 +96,7 @@ os.execvp(sys.argv[1], sys.argv[1:])' "$@"
 rm -f "$work/stdout"
 for row in "${write_cases[@]}"; do
   IFS='|' read -r name args target pattern <<<"$row"
-  command=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 timeout 20 "$pelkin" "$args")
+  command=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$pelkin" "$args")
   case $target in
     closed) "${command[@]}" >&- 2>"$work/stderr" ;;
     full) "${command[@]}" >/dev/full 2>"$work/stderr" ;;
