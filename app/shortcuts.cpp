@@ -9,10 +9,24 @@
 #include <QWidget>
 
 namespace pelkin {
+namespace {
+
+void nameInHint(QWidget& control, const QKeySequence& keys)
+{
+    const QString key = QStringLiteral("key ") + keys.toString(QKeySequence::NativeText);
+    const QString hint = control.toolTip();
+    control.setToolTip(hint.isEmpty() ? key : hint + QStringLiteral(", ") + key);
+}
+
+} // namespace
 
 void addShortcuts(QWidget& window)
 {
     for (const KeyControl& entry : keyControls()) {
+        if (entry.typed.hinted) {
+            if (QWidget* control = formControl(window, entry))
+                nameInHint(*control, QKeySequence(entry.typed.list().front()));
+        }
         if (entry.shortcut == QKeyCombination())
             continue;
         QWidget* control = formControl(window, entry);
@@ -24,9 +38,7 @@ void addShortcuts(QWidget& window)
             QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
         else if (auto* display = qobject_cast<DisplayPanel*>(control))
             QObject::connect(shortcut, &QShortcut::activated, display, &DisplayPanel::click);
-        const QString key = QStringLiteral("key ") + keys.toString(QKeySequence::NativeText);
-        const QString hint = control->toolTip();
-        control->setToolTip(hint.isEmpty() ? key : hint + QStringLiteral(", ") + key);
+        nameInHint(*control, keys);
         control->setAccessibleDescription(control->toolTip());
     }
 }

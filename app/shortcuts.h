@@ -8,7 +8,8 @@ namespace pelkin {
 // character that the keyboard map acts on: Ctrl+M types Return and Ctrl+H
 // Backspace on X11 and Wayland, so neither is among them. A shortcut clicks its key, so a
 // disabled key ignores it as it ignores the mouse, and each press or
-// auto-repeat is one click. Tooltips and accessible descriptions name it.
+// auto-repeat is one click. Tooltips and accessible descriptions name it; the
+// tooltip also names a typed key where the key table says so.
 void addShortcuts(QWidget& window);
 
 } // namespace pelkin

@@ -6,7 +6,6 @@
 #include "app/menukeys.h"
 #include "app/shortcuts.h"
 #include "app/windowicon.h"
-#include "calc/keys.h"
 #include "ui_tfpelkin.h"
 #include "winbase/errorbox.h"
 #include "winbase/latin1.h"
@@ -149,10 +148,31 @@ void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText,
     addCurrencyItems(table_->size() - 1, owner);
 }
 
-void TFpelkin::FormKeyPress(QObject*, char key)
+void TFpelkin::FormKeyPress(QObject*, QChar key)
 {
-    if (const std::optional<Key> typed = typedKey(key, separator_()))
-        calc_.press(*typed);
+    // Qt names a key that types a character by that character. X11 and Wayland
+    // type Backspace, Return and Esc also with Ctrl+H, Ctrl+M and Ctrl+[.
+    switch (key.unicode()) {
+    case u'\b': return pressMapped(Qt::Key_Backspace);
+    case u'\r': return pressMapped(Qt::Key_Return);
+    case 0x1b: return pressMapped(Qt::Key_Escape);
+    default:
+        if (key.isPrint())
+            pressMapped(key.unicode());
+    }
+}
+
+void TFpelkin::FormKeyDown(QObject*, int key)
+{
+    pressMapped(key);
+}
+
+void TFpelkin::pressMapped(int qtKey)
+{
+    if (const std::optional<Key> key = mappedKey(qtKey, separator_())) {
+        echoed_ = *key <= Key::digit9 || *key == Key::separator;
+        calc_.press(*key);
+    }
 }
 
 void TFpelkin::eurodmClick(QObject*)
@@ -242,31 +262,17 @@ bool TFpelkin::focusNextPrevChild(bool)
     return false;
 }
 
+// A key that types a character presses by that character, so that the layout,
+// the keypad and Shift decide as they decide the text; Qt numbers the keys that
+// type none (Backspace, Enter, Esc, Delete) from Key_Escape up.
 void TFpelkin::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    echoed_ = typed.size() == 1 && QStringView(u"0123456789,.").contains(typed.at(0));
     handle([&] {
-        switch (event->key()) {
-        case Qt::Key_Delete:
-            // The Delete key types no character.
-            calc_.press(Key::clearEntry);
-            return;
-        case Qt::Key_Backspace:
-            FormKeyPress(this, '\b');
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            FormKeyPress(this, '\r');
-            return;
-        case Qt::Key_Escape:
-            FormKeyPress(this, '\x1b');
-            return;
-        default:
-            break;
-        }
-        if (typed.size() == 1 && typed.at(0).unicode() <= 0xff)
-            FormKeyPress(this, static_cast<char>(typed.at(0).unicode()));
+        if (event->key() >= Qt::Key_Escape)
+            FormKeyDown(this, event->key());
+        else if (typed.size() == 1)
+            FormKeyPress(this, typed.front());
     });
     echoed_ = false;
     QMainWindow::keyPressEvent(event);

@@ -47,7 +47,9 @@ private:
     using Handler = void (TFpelkin::*)(QObject* sender);
 
     void FormCreate(QObject* sender);
-    void FormKeyPress(QObject* sender, char key);
+    // A typed character, and a key that types none, by Qt's name for it.
+    void FormKeyPress(QObject* sender, QChar key);
+    void FormKeyDown(QObject* sender, int key);
     void eurodmClick(QObject* sender);
     void dmeuroClick(QObject* sender);
     void About1Click(QObject* sender);
@@ -61,6 +63,7 @@ private:
     void bindControls();
     template <class Control, class Signal> void bind(Control* control, Signal signal, Handler handler);
     template <class Steps> void handle(Steps&& steps);
+    void pressMapped(int qtKey);
     void showcalculator();
     void setconvcaptions();
     void addCurrencyItems(std::size_t row, QObject* owner);

@@ -28,8 +28,9 @@ std::string_view keyName(Key key);
 std::optional<Key> digitKey(char digit);
 std::optional<Key> operatorKey(char op);
 
-// What the keyboard types: the character's key, or none where the keyboard map
-// gives the character no key. Only the separator of this moment is a key.
+// What a typed character presses, for the drivers that replay typed text
+// rather than keys: the character's key, or none where the keyboard map gives
+// the character no key. Only the separator of this moment is a key.
 std::optional<Key> typedKey(char typed, char separator);
 
 } // namespace pelkin

@@ -138,6 +138,30 @@ TEST_F(GuiTest, EveryShortcutIsNamedInTooltipAndDescription)
     EXPECT_EQ(find("btnneg")->toolTip(), QStringLiteral("key F9"));
 }
 
+// The hint is all a user learns of the key: typing what it names, as a
+// keyboard types that character, must press the button.
+TEST_F(GuiTest, SquareRootHintNamesTheKeyThatPressesIt)
+{
+    const QWidget* root = find("btnsquareroot");
+    ASSERT_TRUE(root);
+    const QString hint = root->toolTip();
+    ASSERT_TRUE(hint.startsWith(QStringLiteral("key "))) << hint.toStdString();
+    const QKeySequence named = QKeySequence::fromString(hint.mid(4), QKeySequence::NativeText);
+    ASSERT_EQ(named.count(), 1) << hint.toStdString();
+    const QKeyCombination keys = named[0];
+    ASSERT_LT(keys.key(), Qt::Key_Escape) << "a typed key types a character";
+
+    type("9");
+    click("btnsquareroot");
+    const QString clicked = display();
+    ASSERT_NE(clicked, "9 ");
+
+    openWindow(',');
+    type("9");
+    pressKey(keys.key(), QString(QChar(char16_t(keys.key()))), keys.keyboardModifiers());
+    EXPECT_EQ(display(), clicked) << hint.toStdString();
+}
+
 // A held key repeats: each repeat is one click, none queues and none is lost.
 TEST_F(GuiTest, FloodsAndAutoRepeatCountEveryPress)
 {
