@@ -4,8 +4,6 @@ namespace pelkin {
 
 bool rateKeyPasses(char32_t typed, std::size_t length, char separator)
 {
-    if (typed == U'\b')
-        return true;
     if (length >= rateLengthLimit)
         return false;
     if (typed >= U'0' && typed <= U'9')

@@ -8,8 +8,9 @@ namespace pelkin {
 // Typing stops at this length; a paste that goes beyond it leaves "Error".
 inline constexpr std::size_t rateLengthLimit = 10;
 
-// The rate field's key filter: whether `typed` reaches a field that holds
-// `length` characters. Pasted text bypasses it and is judged by OK instead.
+// The rate field's key filter: whether the character `typed` reaches a field
+// that holds `length` characters. Keys that type none, such as Backspace, never
+// come here. Pasted text bypasses the filter and is judged by OK instead.
 bool rateKeyPasses(char32_t typed, std::size_t length, char separator);
 
 // The symbol field takes the letters of Latin-1, A to Z and the accented ones,

@@ -142,32 +142,16 @@ void Tfaddcy::FormShow()
 
 bool Tfaddcy::rateKeyPress(const QKeyEvent& key)
 {
-    char32_t typed = 0;
-    switch (key.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return false; // the dialog's keys, not typed into the field
-    case Qt::Key_Backspace:
-        typed = U'\b';
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        typed = U'\r';
-        break;
-    default: {
-        // Moving and deleting type no character.
-        if (key.key() >= Qt::Key_Escape)
-            return false;
-        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return true;
-        const QList<uint> text = key.text().toUcs4();
-        if (text.size() != 1)
-            return true;
-        typed = text.front();
-    }
-    }
-    return !rateKeyPasses(typed, ui->rate->text().size(), separator_());
+    // Return ends no edit of the rate and, from the field, presses no button.
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return true;
+    // The other keys that type no character move, delete or belong to the dialog.
+    if (key.key() >= Qt::Key_Escape)
+        return false;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    const QList<uint> text = key.text().toUcs4();
+    return text.size() != 1 || !rateKeyPasses(text.front(), ui->rate->text().size(), separator_());
 }
 
 void Tfaddcy::Paste1Click()

@@ -305,6 +305,44 @@ TEST_F(AddCurrencyDialog, EditingShortcutsInTheRateAreDroppedLikeOtherControlCha
     EXPECT_EQ(rate()->text(), QStringLiteral("123"));
 }
 
+// Backspace, Return and Enter are keys, whatever text comes with them; the
+// same control characters typed with Ctrl are dropped like the others.
+struct RateKeyRow {
+    const char* name;
+    const char* before;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    const char* after;
+};
+
+class RateKey : public AddCurrencyDialog, public testing::WithParamInterface<RateKeyRow> {};
+
+TEST_P(RateKey, ActsAsTheKeyNotAsItsCharacter)
+{
+    const RateKeyRow& row = GetParam();
+    rate()->setText(QString::fromLatin1(row.before));
+    int returns = 0;
+    QObject::connect(rate(), &QLineEdit::returnPressed, dialog.get(), [&returns] { ++returns; });
+    QTest::sendKeyEvent(QTest::Click, focused(), row.key, QString::fromLatin1(row.text), row.modifiers);
+    EXPECT_EQ(rate()->text(), QString::fromLatin1(row.after));
+    EXPECT_EQ(returns, 0) << "Return reached the field";
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+const RateKeyRow rateKeyRows[] = {
+    {"BackspaceAtTen", "1234567890", Qt::Key_Backspace, Qt::NoModifier, "\b", "123456789"},
+    {"BackspaceTypingNothing", "12", Qt::Key_Backspace, Qt::NoModifier, "", "1"},
+    {"BackspaceInEmptyField", "", Qt::Key_Backspace, Qt::NoModifier, "\b", ""},
+    {"CtrlHTypingBackspace", "12", Qt::Key_H, Qt::ControlModifier, "\b", "12"},
+    {"Return", "12", Qt::Key_Return, Qt::NoModifier, "\r", "12"},
+    {"ReturnTypingNothing", "12", Qt::Key_Return, Qt::NoModifier, "", "12"},
+    {"KeypadEnter", "12", Qt::Key_Enter, Qt::KeypadModifier, "\r", "12"},
+    {"CtrlMTypingReturn", "12", Qt::Key_M, Qt::ControlModifier, "\r", "12"},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, RateKey, testing::ValuesIn(rateKeyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct PasteRow {
     const char* name;
     const char* before;

@@ -18,8 +18,8 @@ const RateKeyRow rateKeyRows[] = {
     {"DigitIntoEmptyField", U'7', 0, '.', true},
     {"ZeroAtNine", U'0', 9, ',', true},
     {"NineAtNine", U'9', 9, '.', true},
-    {"BackspaceIntoEmptyField", U'\b', 0, '.', true},
-    {"BackspaceAtTen", U'\b', 10, '.', true},
+    // Backspace is a key of its own: its character types nothing.
+    {"BackspaceCharacter", U'\b', 0, '.', false},
     {"DigitAtTen", U'5', 10, '.', false},
     {"SeparatorAtTen", U'.', 10, '.', false},
     {"PointUnderPoint", U'.', 3, '.', true},
@@ -42,7 +42,7 @@ const RateKeyRow rateKeyRows[] = {
 
 class RateKeyFilter : public testing::TestWithParam<RateKeyRow> {};
 
-TEST_P(RateKeyFilter, PassesOnlyDigitsTheLocaleSeparatorAndBackspace)
+TEST_P(RateKeyFilter, PassesOnlyDigitsAndTheLocaleSeparator)
 {
     const RateKeyRow& row = GetParam();
     EXPECT_EQ(rateKeyPasses(row.typed, row.length, row.separator), row.passes);
