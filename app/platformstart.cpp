@@ -13,8 +13,8 @@ PlatformStartGuard* active = nullptr;
 // The watchdog and Qt's threads may fail at once; one line is said.
 std::atomic<bool> failing = false;
 
-// Qt's Wayland platform ends the program itself, with _exit(1), right after it
-// says that its connection broke: a start that fails as surely as a fatal message.
+// Qt's Wayland platform ends the program itself right after it says that its
+// connection broke: a start that fails as surely as a fatal message.
 bool connectionLost(QtMsgType type, const QString& text)
 {
     return type == QtWarningMsg && text.startsWith(QLatin1String("The Wayland connection "));
@@ -30,11 +30,19 @@ std::atomic<bool> lossSaid = false;
 
 void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (connectionLost(type, text) && lossSaid.exchange(true)) {
+    if (!connectionLost(type, text)) {
+        runningHandler(type, context, text);
+        return;
+    }
+    if (lossSaid.exchange(true)) {
         for (;;)
             ::pause();  // the first one ends the program
     }
     runningHandler(type, context, text);
+    std::fflush(stderr);
+    // Qt 6.4 would end with status 1 and later ones with 255: the status a
+    // lost display gives is the same on every release.
+    ::_exit(1);
 }
 
 } // namespace

@@ -51,7 +51,8 @@ private:
 };
 
 // After the start: when the display server goes away, Qt's Wayland threads may
-// each say so before one of them ends the program; only the first is heard.
+// each say so before one of them ends the program; only the first is heard, and
+// the program ends with status 1.
 void sayConnectionLossOnce();
 
 } // namespace pelkin
