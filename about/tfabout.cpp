@@ -16,9 +16,22 @@ constexpr Qt::WindowFlags aboutFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt
 
 Tfabout::Tfabout(ErrorReporter errors, QWidget* parent)
     : QDialog(parent, aboutFlags)
-    , ui(std::make_unique<Ui::Tfabout>())
     , errors_(std::move(errors))
 {
+}
+
+// The form is built at the first showing: its style sheet, logo and labels
+// would cost every start, and most runs never open the box.
+void Tfabout::setVisible(bool visible)
+{
+    if (visible && !ui)
+        buildForm();
+    QDialog::setVisible(visible);
+}
+
+void Tfabout::buildForm()
+{
+    ui = std::make_unique<Ui::Tfabout>();
     ui->setupUi(this);
     // QIcon picks the logo's file drawn for the screen's scale, "@2x" or "@3x".
     ui->company->setPixmap(

@@ -20,11 +20,14 @@ public:
     explicit Tfabout(ErrorReporter errors = showErrorBox, QWidget* parent = nullptr);
     ~Tfabout() override;
 
+    void setVisible(bool visible) override;
+
 protected:
     // There is no cancel button, so Escape has nothing to press.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildForm();
     void FormCreate(QObject* sender);
     void OkbtnClick(QObject* sender);
 

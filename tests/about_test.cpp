@@ -33,26 +33,30 @@ protected:
     }
 };
 
+// The box is looked at open, as the user sees it: its form is built then.
 TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
 {
-    EXPECT_EQ(about->windowTitle(), "About Pelkin Version 1.2");
-    EXPECT_EQ(about->size(), QSize(267, 377));
-    EXPECT_EQ(about->minimumSize(), about->maximumSize());
-    EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(part<QLabel>("prognameversion")->text(), "Calculator with currency conversion");
-    EXPECT_EQ(part<QLabel>("L2")->text(), "Use at your own risk, no liability");
-    EXPECT_EQ(part<QLabel>("ratesource1")->text() + ' ' + part<QLabel>("ratesource2")->text(),
-              "Euro rates fixed by Council Regulation (EC) No 2866/98 and its amendments");
-    for (const char* contact : {"L4", "L5", "l6", "l7"})
-        EXPECT_TRUE(part<QLabel>(contact)->text().contains(QLatin1String("example."))) << contact;
-    EXPECT_EQ(part<QLabel>("company")->pixmap().size(), QSize(192, 64));
-    // Every label shows its whole text on one line, inside the panel.
-    const QRect panel = part("Panel1")->rect();
-    for (QLabel* label : part("Panel1")->findChildren<QLabel*>()) {
-        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
-        EXPECT_TRUE(panel.contains(label->geometry())) << label->objectName().toStdString();
-    }
+    openAndThen([this] {
+        EXPECT_EQ(about->windowTitle(), "About Pelkin Version 1.2");
+        EXPECT_EQ(about->size(), QSize(267, 377));
+        EXPECT_EQ(about->minimumSize(), about->maximumSize());
+        EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(part<QLabel>("prognameversion")->text(), "Calculator with currency conversion");
+        EXPECT_EQ(part<QLabel>("L2")->text(), "Use at your own risk, no liability");
+        EXPECT_EQ(part<QLabel>("ratesource1")->text() + ' ' + part<QLabel>("ratesource2")->text(),
+                  "Euro rates fixed by Council Regulation (EC) No 2866/98 and its amendments");
+        for (const char* contact : {"L4", "L5", "l6", "l7"})
+            EXPECT_TRUE(part<QLabel>(contact)->text().contains(QLatin1String("example."))) << contact;
+        EXPECT_EQ(part<QLabel>("company")->pixmap().size(), QSize(192, 64));
+        // Every label shows its whole text on one line, inside the panel.
+        const QRect panel = part("Panel1")->rect();
+        for (QLabel* label : part("Panel1")->findChildren<QLabel*>()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+            EXPECT_TRUE(panel.contains(label->geometry())) << label->objectName().toStdString();
+        }
+        about->close();
+    });
 }
 
 // Run again under QT_SCALE_FACTOR 2 and 3 (tests/CMakeLists.txt): the logo has
@@ -60,9 +64,12 @@ TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
 // stretched.
 TEST_F(AboutBox, LogoIsDrawnAtTheScreensScale)
 {
-    const QPixmap logo = part<QLabel>("company")->pixmap();
-    EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(192, 64));
-    EXPECT_EQ(logo.size(), (QSizeF(192, 64) * about->devicePixelRatioF()).toSize());
+    openAndThen([this] {
+        const QPixmap logo = part<QLabel>("company")->pixmap();
+        EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(192, 64));
+        EXPECT_EQ(logo.size(), (QSizeF(192, 64) * about->devicePixelRatioF()).toSize());
+        about->close();
+    });
 }
 
 struct Closing {
@@ -89,14 +96,17 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutClosing, ::testing::Values(
 
 TEST_F(AboutBox, NamesEveryBuiltInCurrencyWithTheSourceOfItsRate)
 {
-    for (const char* name : {"ratesource1", "ratesource2"}) {
-        const QString listed = part<QLabel>(name)->toolTip();
-        EXPECT_EQ(part<QLabel>(name)->accessibleDescription(), listed);
-        for (const BuiltinCurrency& currency : builtinCurrencies)
-            EXPECT_TRUE(listed.contains(QLatin1String(currency.symbol))) << name << ' ' << currency.symbol;
-        EXPECT_EQ(listed.count(QRegularExpression(QStringLiteral("\\b[A-Z]{3}\\b"))),
-                  static_cast<qsizetype>(std::size(builtinCurrencies)));
-    }
+    openAndThen([this] {
+        for (const char* name : {"ratesource1", "ratesource2"}) {
+            const QString listed = part<QLabel>(name)->toolTip();
+            EXPECT_EQ(part<QLabel>(name)->accessibleDescription(), listed);
+            for (const BuiltinCurrency& currency : builtinCurrencies)
+                EXPECT_TRUE(listed.contains(QLatin1String(currency.symbol))) << name << ' ' << currency.symbol;
+            EXPECT_EQ(listed.count(QRegularExpression(QStringLiteral("\\b[A-Z]{3}\\b"))),
+                      static_cast<qsizetype>(std::size(builtinCurrencies)));
+        }
+        about->close();
+    });
 }
 
 TEST_F(AboutBox, EscapeDoesNotCloseIt)
