@@ -94,8 +94,11 @@ QIcon shippedIcon(const QString& directory)
 {
     const QDir dir(directory);
     QIcon bitmaps;
-    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("pelkin-*.png")}, QDir::Files))
-        bitmaps.addFile(file.filePath());
+    // A name filter would compile a regular expression, and load its library's
+    // pages, for six names.
+    for (const QString& name : dir.entryList(QDir::Files))
+        if (name.startsWith(QLatin1String("pelkin-")) && name.endsWith(QLatin1String(".png")))
+            bitmaps.addFile(dir.filePath(name));
     return QIcon(new ShippedIconEngine(bitmaps, dir.filePath(QStringLiteral("pelkin.svg"))));
 }
 
