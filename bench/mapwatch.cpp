@@ -1,9 +1,11 @@
 // mapwatch PROGRAM [ARGS...]: starts PROGRAM on $DISPLAY and prints the time from
 // the start to the mapping of its first top-level window, its resident memory
-// once shown (after the figure has stopped moving), then ends it and prints the
-// processor time it had used by then, in all its threads.
+// once shown (after the figure has stopped moving), the processor time it had
+// used by then, in all its threads, which it reads as it ends it, and the
+// processor time its threads alive at the mapping had used by the mapping.
 #include <xcb/xcb.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -29,6 +31,27 @@ long residentKiB(pid_t pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
+}
+
+// The scheduler's count in nanoseconds, where the tick-based user and system
+// times would round a start of some tens of milliseconds to tens of per cent.
+double threadsCpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    struct CloseDir {
+        void operator()(DIR* dir) const { closedir(dir); }
+    };
+    const std::unique_ptr<DIR, CloseDir> dir{opendir(tasks.c_str())};
+    double ns = 0;
+    while (const dirent* entry = dir ? readdir(dir.get()) : nullptr) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + '/' + entry->d_name + "/schedstat");
+        double runNs = 0;
+        if (stat >> runNs)
+            ns += runNs;
+    }
+    return ns / 1e6;
 }
 
 } // namespace
@@ -58,6 +81,7 @@ int main(int argc, char* argv[])
 
     const Clock::time_point deadline = start + std::chrono::seconds(20);
     Clock::time_point mapped{};
+    double cpuAtMap = 0;
     pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (mapped == Clock::time_point{} && Clock::now() < deadline) {
         poll(&watch, 1, 100);
@@ -68,6 +92,7 @@ int main(int argc, char* argv[])
             // Menus and tooltips are override-redirect; the window is not.
             if (!map->override_redirect) {
                 mapped = Clock::now();
+                cpuAtMap = threadsCpuMs(child);
                 break;
             }
         }
@@ -93,8 +118,8 @@ int main(int argc, char* argv[])
     const auto ms = [](const timeval& t) {
         return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec);
     };
-    std::printf("%.1f %ld %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(), rss,
-                ms(usage.ru_utime) + ms(usage.ru_stime));
+    std::printf("%.1f %ld %.1f %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(), rss,
+                ms(usage.ru_utime) + ms(usage.ru_stime), cpuAtMap);
     xcb_disconnect(connection);
     return 0;
 }
