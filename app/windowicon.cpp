@@ -17,25 +17,41 @@ namespace {
 
 // Qt's own SVG icon engine keeps one bitmap per mode and offers no sizes, so a
 // window manager on X11 would get four renderings instead of the drawn sizes.
+// The bitmaps are read when asked for and not kept: the window hands them to
+// the platform once, and holding every size would cost the running program
+// a third of a megabyte.
 class ShippedIconEngine : public QIconEngine {
 public:
-    ShippedIconEngine(QIcon bitmaps, QString svg) : bitmaps_(std::move(bitmaps)), svg_(std::move(svg)) {}
+    struct Bitmap {
+        QSize size;
+        QString file;
+    };
 
+    ShippedIconEngine(QList<Bitmap> bitmaps, QString svg) : bitmaps_(std::move(bitmaps)), svg_(std::move(svg)) {}
+
+    // As a plain icon's: the sizes of the normal, unchecked bitmaps.
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return bitmaps_.availableSizes(mode, state);
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (const Bitmap& bitmap : bitmaps_)
+                sizes.push_back(bitmap.size);
+        return sizes;
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         const QPixmap drawn = pixmap(size, mode, state);
-        return drawn.isNull() ? bitmaps_.actualSize(size, mode, state) : drawn.size();
+        return drawn.isNull() ? plainIcon().actualSize(size, mode, state) : drawn.size();
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        if (mode != QIcon::Normal || bitmaps_.availableSizes(mode, state).contains(size))
-            return bitmaps_.pixmap(size, mode, state);
+        if (mode != QIcon::Normal)
+            return plainIcon().pixmap(size, mode, state);
+        for (const Bitmap& bitmap : bitmaps_)
+            if (bitmap.size == size)
+                return QPixmap::fromImage(QImageReader(bitmap.file).read());
         const int side = qMin(size.width(), size.height());
         const QString key = QStringLiteral("pelkin-icon:%1@%2").arg(svg_).arg(side);
         QPixmap drawn;
@@ -46,7 +62,7 @@ public:
             if (!drawn.isNull())
                 QPixmapCache::insert(key, drawn);
         }
-        return drawn.isNull() ? bitmaps_.pixmap(size, mode, state) : drawn;
+        return drawn.isNull() ? plainIcon().pixmap(size, mode, state) : drawn;
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -59,7 +75,17 @@ public:
     QString key() const override { return QStringLiteral("pelkin-shipped"); }
 
 private:
-    QIcon bitmaps_;
+    // The bitmaps as a plain icon, for what only it does: the looks of the
+    // other modes, and sizes between the bitmaps' without the SVG.
+    QIcon plainIcon() const
+    {
+        QIcon icon;
+        for (const Bitmap& bitmap : bitmaps_)
+            icon.addFile(bitmap.file, bitmap.size);
+        return icon;
+    }
+
+    QList<Bitmap> bitmaps_;
     QString svg_;
 };
 
@@ -93,12 +119,17 @@ private:
 QIcon shippedIcon(const QString& directory)
 {
     const QDir dir(directory);
-    QIcon bitmaps;
+    QList<ShippedIconEngine::Bitmap> bitmaps;
     // A name filter would compile a regular expression, and load its library's
     // pages, for six names.
-    for (const QString& name : dir.entryList(QDir::Files))
-        if (name.startsWith(QLatin1String("pelkin-")) && name.endsWith(QLatin1String(".png")))
-            bitmaps.addFile(dir.filePath(name));
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (!name.startsWith(QLatin1String("pelkin-")) || !name.endsWith(QLatin1String(".png")))
+            continue;
+        const QString file = dir.filePath(name);
+        // The header alone gives the size.
+        if (const QSize size = QImageReader(file).size(); !size.isEmpty())
+            bitmaps.push_back({size, file});
+    }
     return QIcon(new ShippedIconEngine(bitmaps, dir.filePath(QStringLiteral("pelkin.svg"))));
 }
 
