@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace pelkin;
@@ -315,6 +316,11 @@ struct RateKeyRow {
     const char* text;
     const char* after;
 };
+
+void PrintTo(const RateKeyRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class RateKey : public AddCurrencyDialog, public testing::WithParamInterface<RateKeyRow> {};
 

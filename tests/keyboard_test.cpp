@@ -1,10 +1,15 @@
+#include "app/keytable.h"
+#include "calc/keys.h"
 #include "tests/guifixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace pelkin::test {
 namespace {
@@ -35,8 +40,7 @@ TEST_P(KeyMap, TypedKeysReachTheSameHandlersAsButtons)
 }
 
 // Each way a key event becomes a key: typed text, and Return, Backspace, Escape
-// and Delete, which type nothing Qt passes on. The engine's keyboard table holds
-// the rest.
+// and Delete, which go by their key. The window's key table holds the rest.
 INSTANTIATE_TEST_SUITE_P(BothSeparators, KeyMap, ::testing::Combine(::testing::Values(',', '.'), ::testing::Values(
     Keys{"1234567890", "1234567890 "},
     Keys{"1,5", "1,5 "},
@@ -63,6 +67,11 @@ struct KeyEventRow {
     const char* after;
     const char* shows;
 };
+
+void PrintTo(const KeyEventRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class KeyEvent : public GuiTest, public ::testing::WithParamInterface<KeyEventRow> {};
 
@@ -123,6 +132,43 @@ INSTANTIATE_TEST_SUITE_P(AsDelivered, KeyEvent, ::testing::Values(
     KeyEventRow{"TabTypesNothingOfTheMap", ',', "12", Qt::Key_Tab, plain, u"\t", "", "12 "},
     KeyEventRow{"LineFeedIsNoReturn", ',', "2+3", Qt::Key_J, ctrl, u"\n", "", "3 "}
 ), [](const auto& info) { return std::string(info.param.name); });
+
+// The fuzzers and the engine's tests replay typed text through the engine's
+// character map: every character must press the same key in the window.
+TEST_F(GuiTest, PrintableCharactersPressWhatTheReplayDriversPress)
+{
+    const auto buttonOf = [](Key key) {
+        for (const KeyControl& control : keyControls())
+            if (control.action == std::variant<Key, Conversion>(key))
+                return control.name;
+        ADD_FAILURE() << "no button for " << keyName(key);
+        return "";
+    };
+    // What the key shows, and what the sum shows after it.
+    const auto outcome = [this](auto&& act) {
+        click("btnclear");
+        type("12+3");
+        act();
+        const QString shown = display();
+        type("2\r");
+        return shown + u'|' + display();
+    };
+    for (char locale : {',', '.'}) {
+        openWindow(locale);
+        for (char16_t code = 0x20; code <= 0xff; ++code) {
+            if (code >= 0x7f && code < 0xa0)
+                continue;
+            const QChar typed(code);
+            const std::optional<Key> key = typedKey(static_cast<char>(code), locale);
+            const QString clicked = outcome([&] {
+                if (key)
+                    click(buttonOf(*key));
+            });
+            EXPECT_EQ(outcome([&] { pressKey(Qt::Key(typed.toUpper().unicode()), typed); }), clicked)
+                << "character " << int(code) << " under " << locale;
+        }
+    }
+}
 
 TEST_F(GuiTest, PeriodKeyIsNoDeleteKey)
 {
