@@ -21,6 +21,10 @@ esac
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 require e2e Xvfb xdotool xclip xwininfo localedef
+# Qt's libraries keep no frame pointers, so only full stacks name the Qt code
+# that a suppression speaks of. They slow every allocation: the Wayland test,
+# which watches no leaks, goes without.
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0
 pelkin_pid=
 owner_pid=
 shown=
