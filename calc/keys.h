@@ -24,13 +24,7 @@ inline constexpr int keyCount = static_cast<int>(Key::displayClick) + 1;
 // "SQRT", "+/-", "BS", "CE", "CL", "MC", "MR", "MS", "M+", "ROUND", "DISPLAY".
 std::string_view keyName(Key key);
 
-// The digit key of '0' to '9' and the operator key of '+', '-', '*', '/'.
-std::optional<Key> digitKey(char digit);
+// The operator key of '+', '-', '*', '/'.
 std::optional<Key> operatorKey(char op);
-
-// What a typed character presses, for the drivers that replay typed text
-// rather than keys: the character's key, or none where the keyboard map gives
-// the character no key. Only the separator of this moment is a key.
-std::optional<Key> typedKey(char typed, char separator);
 
 } // namespace pelkin

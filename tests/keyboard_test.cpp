@@ -1,6 +1,7 @@
 #include "app/keytable.h"
 #include "calc/keys.h"
 #include "tests/guifixture.h"
+#include "tests/support/typedkey.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/calculatorinside.h"
+#include "tests/support/typedkey.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 set(test_only_names
   keyNamed keyShortcuts KeyShortcut setErrorBoxObserver ErrorBoxObserver
   "Calculator::state" "Calculator::separator" "Calculator::percentFactor"
-  CalculatorInside CurrencyTableInside extendedFromNative)
+  CalculatorInside CurrencyTableInside extendedFromNative typedKey digitKey)
 if(BUILD_DIR)
   include(${CMAKE_CURRENT_LIST_DIR}/install_into.cmake)
   install_into("${BUILD_DIR}" "${PREFIX}")
