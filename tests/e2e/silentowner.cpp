@@ -249,8 +249,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "silentowner: could not take the clipboard\n");
         return 1;
     }
-    say("owner");
+    // The id first: whoever reads "owner" finds it written.
     std::fprintf(stderr, "window 0x%x\n", static_cast<unsigned>(owner.window));
+    say("owner");
 
     pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
