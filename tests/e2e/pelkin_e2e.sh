@@ -127,7 +127,11 @@ run() {
 # silentowner.cpp); it holds the clipboard until the window's next Copy takes it.
 start_owner() {
   local mode=$1
-  "$silentowner" "$@" >"$work/owner" 2>"$work/owner.log" &
+  # Emptied here, not by the redirections: a background command opens its files
+  # after the shell has gone on, so the poll below could read the last owner's.
+  : >"$work/owner"
+  : >"$work/owner.log"
+  "$silentowner" "$@" >>"$work/owner" 2>>"$work/owner.log" &
   owner_pid=$!
   poll 10 grep -qsx owner "$work/owner" ||
     { echo "e2e: the $mode owner did not take the clipboard" >&2; cat "$work/owner.log" >&2; return 1; }
