@@ -15,18 +15,9 @@ constexpr Qt::WindowFlags aboutFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt
                                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 Tfabout::Tfabout(ErrorReporter errors, QWidget* parent)
-    : QDialog(parent, aboutFlags)
+    : OnDemandDialog(parent, aboutFlags)
     , errors_(std::move(errors))
 {
-}
-
-// The form is built at the first showing: its style sheet, logo and labels
-// would cost every start, and most runs never open the box.
-void Tfabout::setVisible(bool visible)
-{
-    if (visible && !ui)
-        buildForm();
-    QDialog::setVisible(visible);
 }
 
 void Tfabout::buildForm()

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "winbase/errorbox.h"
-
-#include <QDialog>
+#include "winbase/ondemanddialog.h"
 
 #include <memory>
 
@@ -14,20 +13,18 @@ namespace pelkin {
 
 // The about box: program name, purpose, notice and contact lines. Hidden until
 // shown modally; OK, Enter, Space and the close box close it, Escape does not.
-class Tfabout : public QDialog {
+class Tfabout : public OnDemandDialog {
     Q_OBJECT
 public:
     explicit Tfabout(ErrorReporter errors = showErrorBox, QWidget* parent = nullptr);
     ~Tfabout() override;
-
-    void setVisible(bool visible) override;
 
 protected:
     // There is no cancel button, so Escape has nothing to press.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildForm();
+    void buildForm() override;
     void FormCreate(QObject* sender);
     void OkbtnClick(QObject* sender);
 

@@ -18,20 +18,11 @@ namespace pelkin {
 Tfaddcy::Tfaddcy(CurrencyRows& rows, SeparatorSource separator, ErrorReporter errors, QWidget* parent)
     // A title and nothing else: no system menu, no close box. Given here, since
     // changing the flags later restyles every control.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : OnDemandDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , rows_(rows)
     , separator_(std::move(separator))
     , errors_(std::move(errors))
 {
-}
-
-// The form is built at the first showing: it costs the program's start as much
-// as the rest of the main window, and many runs never open the dialog.
-void Tfaddcy::setVisible(bool visible)
-{
-    if (visible && !ui)
-        buildForm();
-    QDialog::setVisible(visible);
 }
 
 void Tfaddcy::buildForm()

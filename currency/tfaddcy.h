@@ -3,8 +3,7 @@
 #include "calc/separator.h"
 #include "currency/currencyrows.h"
 #include "winbase/errorbox.h"
-
-#include <QDialog>
+#include "winbase/ondemanddialog.h"
 
 #include <memory>
 
@@ -18,14 +17,12 @@ namespace pelkin {
 
 // The add-currency dialog: a rate per euro and a three-letter symbol. OK appends
 // them as one more row of the currency table; Cancel, Esc and closing add nothing.
-class Tfaddcy : public QDialog {
+class Tfaddcy : public OnDemandDialog {
     Q_OBJECT
 public:
     Tfaddcy(CurrencyRows& rows, SeparatorSource separator, ErrorReporter errors = showErrorBox,
             QWidget* parent = nullptr);
     ~Tfaddcy() override;
-
-    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildForm();
+    void buildForm() override;
     bool clickLeavesSymbol(const QMouseEvent& click);
 
     void FormShow();
