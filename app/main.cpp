@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 int main(int argc, char* argv[])
@@ -18,20 +20,29 @@ int main(int argc, char* argv[])
                                                         [&place] { return pelkin::windowProblem(place); });
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(PELKIN_APP_ID));
+    {
+        // Created in this order and destroyed in the reverse one; the dialog
+        // takes the currency items it added with it.
+        pelkin::TFpelkin mainWindow;
+        pelkin::Tfabout about;
+        mainWindow.setAboutBox(about);
+        pelkin::Tfaddcy addcy(mainWindow, pelkin::localeSeparator);
+        mainWindow.setAddCurrencyDialog(addcy);
 
-    // Created in this order and destroyed in the reverse one; the dialog takes
-    // the currency items it added with it.
-    pelkin::TFpelkin mainWindow;
-    pelkin::Tfabout about;
-    mainWindow.setAboutBox(about);
-    pelkin::Tfaddcy addcy(mainWindow, pelkin::localeSeparator);
-    mainWindow.setAddCurrencyDialog(addcy);
-
-    pelkin::centreOnScreen(mainWindow);
-    // Some platforms fail only here, when they find no screen for the window.
-    mainWindow.show();
-    startGuard.reset();
-    pelkin::sayConnectionLossOnce();
-    QApplication::exec();
+        pelkin::centreOnScreen(mainWindow);
+        // Some platforms fail only here, when they find no screen for the window.
+        mainWindow.show();
+        startGuard.reset();
+        pelkin::sayConnectionLossOnce();
+        QApplication::exec();
+    }
+    // Qt's Wayland connection can hang as it closes: one of its two reading
+    // threads may quit with a read prepared, and the other then waits on that
+    // read for ever. The windows are gone, and the compositor frees whatever
+    // a client leaves, so the program ends before that teardown.
+    if (QGuiApplication::platformName() == u"wayland") {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

@@ -212,10 +212,11 @@ printf 6 | timeout 10 wl-copy
 poll 10 clipboard_is 6
 paste_gives "5 + a pasted 6 from the next owner =" "11 "
 
-# E&xit after all those pastes ends the program cleanly: the clipboard reader
-# on Qt's connection goes before the connection does. The compositor may have
-# moved the keyboard's focus while the clipboard changed hands (Qt then logs a
-# keyboard leave it did not expect), and keys go where the focus is.
+# E&xit after all those pastes ends the program with status 0, within the
+# poll's deadline even on a loaded machine: Qt's teardown of its connection
+# could hang there. The compositor may have moved the keyboard's focus while
+# the clipboard changed hands (Qt then logs a keyboard leave it did not
+# expect), and keys go where the focus is.
 poll 10 focused_window || { echo "wayland: the window lost the focus (tree: '$window')" >&2; exit 1; }
 keys -M alt x -m alt
 poll 10 pelkin_gone || { echo "wayland: Alt+X did not end pelkin" >&2; exit 1; }
