@@ -311,6 +311,8 @@ void Calculator::paste(std::optional<std::string_view> clipboardText)
         return;
     std::string_view text = *clipboardText;
     text = text.substr(0, text.find('\0'));
+    // A spreadsheet cell or a line from a terminal comes with its line break.
+    text = text.substr(0, text.find_last_not_of("\r\n") + 1);
     putentry(s_.entry, text);
     s_.newentry = true;
     if (s_.entry.size() > typingLimit) {

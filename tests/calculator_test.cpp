@@ -500,8 +500,15 @@ TEST_P(CalculatorTest, PasteReadsEitherSeparatorAndRefusesTheRest)
         {"1.234", "1,234 "},              // never a thousands separator
         {"1.234,56", "error "},
         {"  42 ", "42 "},
-        {"42\n", "error "},
-        {"42\r\n", "error "},
+        {"42\n", "42 "},                  // a copied cell or line ends so
+        {"12,50\r\n", "12,5 "},
+        {"42\r", "42 "},
+        {"42\n\n\r\n", "42 "},
+        {"\n", "error "},
+        {"12\n34", "error "},             // a line break inside stays one
+        {"42\n ", "error "},
+        {"123456789012345678\n", "1,23456789012346E17 "},  // the limits count without it
+        {"1234567890123456789\n", "error "},
         {"4\t2", "error "},
         {"007", "7 "},
         {"1e3", "1000 "},
