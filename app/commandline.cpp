@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/platformstart.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -64,10 +66,14 @@ bool xServerAnswers(const std::string& display)
 {
     if (display.empty())
         return false;
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool answered = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answered;
+    // A server that takes the connection and stays silent would hold the line back for ever.
+    std::future<bool> answer = askAside([display] {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        const bool answered = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return answered;
+    });
+    return answer.wait_for(PlatformStartGuard::answerLimit) == std::future_status::ready && answer.get();
 }
 
 bool waylandCompositorAnswers(const std::string& waylandDisplay)

@@ -16,8 +16,8 @@ int main(int argc, char* argv[])
     pelkin::WindowPlace place;
     if (const auto status = pelkin::readCommandLine(argc, argv, place))
         return *status;
-    std::optional<pelkin::PlatformStartGuard> startGuard(std::in_place,
-                                                        [&place] { return pelkin::windowProblem(place); });
+    std::optional<pelkin::PlatformStartGuard> startGuard(
+        std::in_place, [&place] { return pelkin::windowProblem(place); }, place.display.toStdString());
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(PELKIN_APP_ID));
     {

@@ -1,14 +1,20 @@
 #include "app/platformstart.h"
 
 #include <unistd.h>
+#include <wayland-client.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace pelkin {
 namespace {
 
+// Qt may speak on its own threads at any time, even as the guard ends: the
+// handler finds the guard, and the guard its held messages, under this lock.
+std::mutex handlerMutex;
 PlatformStartGuard* active = nullptr;
 // The watchdog and Qt's threads may fail at once; one line is said.
 std::atomic<bool> failing = false;
@@ -25,20 +31,49 @@ bool endsTheProgram(QtMsgType type, const QString& text)
     return type == QtFatalMsg || connectionLost(type, text);
 }
 
-QtMessageHandler runningHandler = nullptr;
+// Whether the X server comes back from a connection and a round trip; a
+// refusal or no server at all comes back at once with false.
+bool xServerAnswers(const std::string& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+    bool answered = xcb_connection_has_error(connection) == 0;
+    if (answered) {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        answered = reply != nullptr;
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return answered;
+}
+
+// The same for the compositor at $WAYLAND_DISPLAY (or wayland-0), as Qt finds it.
+bool waylandCompositorAnswers()
+{
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_display_disconnect(display);
+    return answered;
+}
+
+// Set before the handler that reads it on Qt's threads is installed.
+std::atomic<QtMessageHandler> runningHandler = nullptr;
 std::atomic<bool> lossSaid = false;
 
 void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    const QtMessageHandler next = runningHandler.load();
     if (!connectionLost(type, text)) {
-        runningHandler(type, context, text);
+        next(type, context, text);
         return;
     }
     if (lossSaid.exchange(true)) {
         for (;;)
             ::pause();  // the first one ends the program
     }
-    runningHandler(type, context, text);
+    next(type, context, text);
     std::fflush(stderr);
     // Qt 6.4 would end with status 1 and later ones with 255: the status a
     // lost display gives is the same on every release.
@@ -47,11 +82,24 @@ void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const
 
 } // namespace
 
-PlatformStartGuard::PlatformStartGuard(std::function<std::string()> failureLine)
-    : failureLine_(std::move(failureLine))
+std::future<bool> askAside(std::function<bool()> question)
 {
-    active = this;
-    previous_ = qInstallMessageHandler(&PlatformStartGuard::handle);
+    std::packaged_task<bool()> task(std::move(question));
+    std::future<bool> answer = task.get_future();
+    std::thread(std::move(task)).detach();
+    return answer;
+}
+
+PlatformStartGuard::PlatformStartGuard(std::function<std::string()> failureLine, std::string xDisplay)
+    : failureLine_(std::move(failureLine)), xDisplay_(std::move(xDisplay)),
+      // A socket handed down is Qt's alone: no second connection can be made.
+      waylandSocketGiven_(std::getenv("WAYLAND_SOCKET") != nullptr)
+{
+    {
+        const std::lock_guard lock(handlerMutex);
+        active = this;
+        previous_ = qInstallMessageHandler(&PlatformStartGuard::handle);
+    }
     watchdog_ = std::thread(&PlatformStartGuard::watch, this);
 }
 
@@ -63,9 +111,15 @@ PlatformStartGuard::~PlatformStartGuard()
     }
     startEnded_.notify_one();
     watchdog_.join();
-    qInstallMessageHandler(previous_);
-    active = nullptr;
-    for (const HeldMessage& message : held_) {
+    std::vector<HeldMessage> held;
+    {
+        // A Qt thread that took this handler before it is replaced finds no guard.
+        const std::lock_guard lock(handlerMutex);
+        qInstallMessageHandler(previous_);
+        active = nullptr;
+        held.swap(held_);
+    }
+    for (const HeldMessage& message : held) {
         const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                          message.category.c_str());
         previous_(message.type, context, message.text);
@@ -74,7 +128,8 @@ PlatformStartGuard::~PlatformStartGuard()
 
 void sayConnectionLossOnce()
 {
-    runningHandler = qInstallMessageHandler(&handleWhileRunning);
+    runningHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(&handleWhileRunning);
 }
 
 void PlatformStartGuard::fail()
@@ -90,18 +145,42 @@ void PlatformStartGuard::fail()
     ::_exit(1);
 }
 
+bool PlatformStartGuard::aServerIsSilent() const
+{
+    const auto deadline = std::chrono::steady_clock::now() + answerLimit;
+    std::vector<std::future<bool>> answers;
+    answers.push_back(askAside([display = xDisplay_] { return xServerAnswers(display); }));
+    if (!waylandSocketGiven_)
+        answers.push_back(askAside(&waylandCompositorAnswers));
+    for (const std::future<bool>& answer : answers) {
+        if (answer.wait_until(deadline) != std::future_status::ready)
+            return true;
+    }
+    return false;
+}
+
 void PlatformStartGuard::watch()
 {
     std::unique_lock lock(mutex_);
-    if (!startEnded_.wait_for(lock, startLimit, [this] { return ended_; }))
-        fail();
+    while (!startEnded_.wait_for(lock, probePeriod, [this] { return ended_; })) {
+        lock.unlock();
+        const bool silent = aServerIsSilent();
+        lock.lock();
+        if (silent && !ended_)
+            fail();
+    }
 }
 
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    std::unique_lock lock(handlerMutex);
+    if (!active) {
+        lock.unlock();
+        qt_message_output(type, context, text);
+        return;
+    }
     if (endsTheProgram(type, text))
         active->fail();
-    const std::lock_guard lock(active->heldMutex_);
     auto text8 = [](const char* s) { return std::string(s ? s : ""); };
     active->held_.push_back({type, text8(context.category), text8(context.file), text8(context.function),
                              context.line, text});
