@@ -3,7 +3,10 @@
 # Xvfb and xvfb-run do by default, with both cores busy: each launch must map
 # its window, and none may abort.
 # Then the ways Qt's platform can fail to start while a display answers: each
-# ends with status 1 and one line, never an abort.
+# ends with status 1 and one line, never an abort. Last, a start slowed past the
+# guard's first question by a slow link to the X server must come up, and a
+# server that takes the connection and never answers must end the program
+# within the bound its manual gives.
 set -uo pipefail
 
 pelkin=${1:?usage: $0 PATH_TO_PELKIN [LAUNCHES]}
@@ -116,5 +119,55 @@ run_case "a Wayland socket that is no compositor" '^pelkin: cannot open a window
   env -u DISPLAY WAYLAND_DISPLAY="$work/not-a-compositor" QT_QPA_PLATFORM=wayland timeout 20 "$pelkin"
 run_case "the same without a platform named" '^pelkin: cannot open a window: Qt could not start its default platform$' \
   env -u DISPLAY WAYLAND_DISPLAY="$work/not-a-compositor" timeout 20 "$pelkin"
+
+# A link to the X server that this script makes slow or silent; its DISPLAY
+# is then in $link_display.
+start_link() {
+  local ready=$work/$1.display
+  shift
+  python3 "$(dirname "$0")/xslowlink.py" "/tmp/.X11-unix/X${DISPLAY#:}" "$ready" "$@" &
+  load_pids+=($!)
+  poll 10 test -s "$ready" || { echo "launch: the link to the X server did not start" >&2; exit 1; }
+  link_display=$(<"$ready")
+}
+seconds_since() {
+  local now=${EPOCHREALTIME//[!0-9]/}
+  echo $(((now - $1) / 1000000))
+}
+
+# The program's own connection is answered only after 12 s, past the guard's
+# first question at 10 s, which its second connection has answered at once:
+# a start that is slow but alive, which must come up.
+start_link held --hold-first 12
+started=${EPOCHREALTIME//[!0-9]/}
+DISPLAY=$link_display "$pelkin" 2>"$work/stderr" &
+pelkin_pid=$!
+poll 40 window_mapped_on_one_connection
+took=$(seconds_since "$started")
+mapped=no
+window_mapped && mapped=yes
+kill "$pelkin_pid" 2>/dev/null
+status=0
+wait "$pelkin_pid" || status=$?
+pelkin_pid=
+if [[ $mapped != yes ]] || ((status != 143 || took < 12)); then
+  failures=$((failures + 1))
+  echo "FAIL: a start held back for 12 s: mapped $mapped after $took s, status $status (143 is the test's SIGTERM)"
+  sed 's/^/  stderr: /' "$work/stderr"
+else
+  echo "ok: a start held back for 12 s maps its window after $took s"
+fi
+
+# An X server that takes the connection and never answers.
+start_link silent --silent
+started=${EPOCHREALTIME//[!0-9]/}
+run_case "an X server that never answers" \
+  "^pelkin: cannot open a window: no X server answers at DISPLAY=$link_display and WAYLAND_DISPLAY is not set\$" \
+  env -u WAYLAND_DISPLAY DISPLAY="$link_display" timeout 40 "$pelkin"
+# The bound the manual states.
+if ((${EPOCHREALTIME//[!0-9]/} - started > 20000000)); then
+  failures=$((failures + 1))
+  echo "FAIL: the silent X server ended the program after $(seconds_since "$started") s, not within 20 s"
+fi
 
 ((failures == 0))
