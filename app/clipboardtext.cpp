@@ -20,7 +20,12 @@ ClipboardText ClipboardText::read()
         return result;
     if (const qsizetype nul = text->indexOf(QChar(u'\0')); nul >= 0)
         text->truncate(nul);
-    text->truncate(pasteLookahead);
+    if (text->size() > pasteLookahead) {
+        // Line breaks before the cut are not the text's last ones: the mark
+        // keeps the engine from dropping them as a copied cell's.
+        text->truncate(pasteLookahead);
+        text->append(u'~');
+    }
     result.bytes_ = toSingleByte(*text);
     return result;
 }

@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(ClipboardTexts, Paste, ::testing::Values(
     Pasted{"Megabyte", QString(1 << 20, u'7'), "error "},
     Pasted{"TenMegabytes", QString(10 << 20, u'7'), "error "},
     Pasted{"TenMegabytesAfterANumber", QStringLiteral("8") + QChar(0) + QString(10 << 20, u'x'), "8 "},
+    Pasted{"SpreadsheetCell", QStringLiteral("12,50\r\n"), "12,5 "},
+    // Line breaks past what Paste looks at may have more text after them:
+    // such a text counts as too long, as any text of that length does.
+    Pasted{"LineBreaksBeforeMoreText", QStringLiteral("12") + QString(40, u'\n') + QStringLiteral("3"), "error "},
+    Pasted{"ManyFinalLineBreaks", QStringLiteral("12") + QString(40, u'\n'), "error "},
     Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "}),
     [](const auto& info) { return std::string(info.param.name); });
 
