@@ -103,6 +103,12 @@ finish() {
   [[ $status == 0 ]] || { echo "e2e: pelkin ended with $status under $locale" >&2; cat "$work/pelkin.log" >&2; return 1; }
 }
 
+# copy_text TEXT: TEXT on the clipboard, offered as text, until the window's
+# next Copy takes it.
+copy_text() {
+  printf '%s' "$1" | timeout 10 xclip -selection clipboard -t UTF8_STRING >/dev/null 2>&1
+}
+
 # run LOCALE EXPECTED CONVERTED: 12 , 5 . 5 + 3 Enter, where only the locale's
 # separator counts; then 100 DEM => EUR.
 run() {
@@ -300,9 +306,9 @@ paste_from_failing_owners() {
     { echo "e2e: 5 + an endless paste 3 = gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '3 '" >&2
       return 1; }
   stop_owner
-  printf 4 | timeout 10 xclip -selection clipboard >/dev/null 2>&1
+  copy_text 4
   paste_gives "9 "
-  timeout 10 xclip -selection clipboard </dev/null >/dev/null 2>&1
+  copy_text ""
   paste_gives "error "
   printf 'file:///tmp/a.txt\r\n' | timeout 10 xclip -selection clipboard -t text/uri-list >/dev/null 2>&1
   timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v 3 Return ctrl+c

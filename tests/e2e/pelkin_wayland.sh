@@ -129,9 +129,16 @@ window_checks() {
   echo "wayland: the window maps as $id, ${w}x$h, focused, and keeps its size"
 }
 
+# copy_text [TIMEOUT]: standard input to the clipboard, as text. Left to
+# itself, wl-copy types it by its content where xdg-utils is installed, and a
+# NUL makes it application/octet-stream, which no text paste asks for.
+copy_text() {
+  timeout "${1:-10}" wl-copy --type text/plain
+}
+
 # owner_stopped TEXT: a clipboard owner that offers TEXT and never writes it.
 owner_stopped() {
-  wl-copy --foreground "$1" >/dev/null 2>&1 &
+  wl-copy --foreground --type text/plain "$1" >/dev/null 2>&1 &
   owner_pid=$!
   poll 10 clipboard_is "$1" || { echo "wayland: wl-copy did not take the clipboard" >&2; return 1; }
   kill -STOP "$owner_pid"
@@ -195,20 +202,20 @@ ask "5*0,5=" "2,5 " 5 '*' 0 , 5 =
 
 # Copy and Paste: another client's text, our own copy, a text far longer than
 # a number, and one whose NUL ends it before the rest.
-printf 4 | timeout 10 wl-copy
+printf 4 | copy_text
 poll 10 clipboard_is 4
 paste_gives "5 + a pasted 4 =" "9 "
 ask "12,5 copied, then pasted + 1 =" "13,5 " 1 2 , 5 -M ctrl c -m ctrl -k Escape -M ctrl v -m ctrl + 1 =
-head -c 100000000 /dev/zero | tr '\0' 7 | timeout 30 wl-copy
+head -c 100000000 /dev/zero | tr '\0' 7 | copy_text 30
 paste_gives "5 + a pasted 100 MB text" "error "
-{ printf '8\0'; head -c 100000000 /dev/zero | tr '\0' x; } | timeout 30 wl-copy
+{ printf '8\0'; head -c 100000000 /dev/zero | tr '\0' x; } | copy_text 30
 paste_gives "5 + a pasted 8, NUL and 100 MB =" "13 "
 
 # One clipboard timeout is 5 s; a paste may cost one, and presses behind it
 # against the same owner cost nothing.
 paste_fails 1 6000
 paste_fails 3 7000
-printf 6 | timeout 10 wl-copy
+printf 6 | copy_text
 poll 10 clipboard_is 6
 paste_gives "5 + a pasted 6 from the next owner =" "11 "
 
