@@ -23,19 +23,17 @@ sway_sockets() {
   socket=$(compgen -G "$work/sway/wayland-[0-9]") && SWAYSOCK=$(compgen -G "$work/sway/sway-ipc.*.sock")
 }
 
-# Sway refuses to run as root: then it runs as a system user of its own, in a
-# runtime folder that user owns. The clients, root or not, reach its socket by
-# its full path and keep a runtime folder of their own.
+# Sway refuses to run as root: then it runs as nobody, in a runtime folder
+# that nobody owns under $work, so the test adds no user to the machine. The
+# clients, root or not, reach its socket by its full path and keep a runtime
+# folder of their own.
 start_sway() {
-  local sway_as=() user=pelkin-wayland-test socket=
+  local sway_as=() socket=
   chmod 711 "$work"
   mkdir -m 700 "$work/sway" "$work/client"
   if ((EUID == 0)); then
-    id "$user" >/dev/null 2>&1 ||
-      useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" 2>/dev/null ||
-      id "$user" >/dev/null 2>&1 || { echo "sway: cannot make the user $user" >&2; return 1; }
-    chown "$user" "$work/sway"
-    sway_as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups --)
+    chown nobody: "$work/sway"
+    sway_as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
   fi
   printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768\n' >"$work/sway.conf"
   chmod 644 "$work/sway.conf"
