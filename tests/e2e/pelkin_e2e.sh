@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a real X server, driven by real key events as a user
 # types them, one test a run:
-#   locales: types a calculation and a conversion, copies the display with
-#     Ctrl+C and reads the clipboard, under a "," locale and a "." locale;
+#   locales: types a calculation and a conversion, pastes a spreadsheet's
+#     cell with its line break, copies the display with Ctrl+C and reads the
+#     clipboard, under a "," locale and a "." locale;
 #   failing-pastes: pastes from clipboard owners that fail in different ways,
 #     and fails when the window stays frozen longer than one clipboard timeout
 #     allows or a failed paste changes the calculation.
@@ -109,10 +110,10 @@ copy_text() {
   printf '%s' "$1" | timeout 10 xclip -selection clipboard -t UTF8_STRING >/dev/null 2>&1
 }
 
-# run LOCALE EXPECTED CONVERTED: 12 , 5 . 5 + 3 Enter, where only the locale's
-# separator counts; then 100 DEM => EUR.
+# run LOCALE EXPECTED CONVERTED CELL SUM: 12 , 5 . 5 + 3 Enter, where only the
+# locale's separator counts; then 100 DEM => EUR; then 5 + the pasted CELL.
 run() {
-  local locale=$1 expected=$2 converted=$3 window
+  local locale=$1 expected=$2 converted=$3 cell=$4 sum=$5 window
   start "$locale"
   timeout 10 xdotool key --delay 15 Escape 1 2 comma 5 period 5 KP_Add 3 Return ctrl+c
   if ! poll 10 clipboard_is "$expected"; then
@@ -125,8 +126,18 @@ run() {
     echo "e2e: under $locale 100 DEM gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$converted'" >&2
     return 1
   fi
+  # The reading drops the line break at the end, as $(...) does.
+  copy_text "$cell"
+  poll 10 clipboard_is "$(printf '%s' "$cell")" ||
+    { echo "e2e: xclip did not take the clipboard" >&2; return 1; }
+  timeout 10 xdotool key --delay 15 Escape 5 KP_Add ctrl+v Return ctrl+c
+  if ! poll 10 clipboard_is "$sum"; then
+    echo "e2e: under $locale 5 + a pasted $(printf '%q' "$cell") = gave" \
+         "'$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '$sum'" >&2
+    return 1
+  fi
   finish "$locale"
-  echo "e2e: $locale gives '$expected' and '$converted'"
+  echo "e2e: $locale gives '$expected', '$converted' and '$sum'"
 }
 
 # start_owner MODE [TEXT]: a clipboard owner that serves as MODE says (see
@@ -322,8 +333,8 @@ paste_from_failing_owners() {
 case $check in
   locales)
     make_comma_locale
-    run "$comma_locale" "15,55 " "51,1291881196218 "
-    run C.UTF-8 "128.5 " "51.1291881196218 "
+    run "$comma_locale" "15,55 " "51,1291881196218 " $'12,50\n' "17,5 "
+    run C.UTF-8 "128.5 " "51.1291881196218 " $'12.50\r\n' "17.5 "
     ;;
   failing-pastes) paste_from_failing_owners ;;
 esac

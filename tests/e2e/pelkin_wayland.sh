@@ -200,12 +200,16 @@ start_pelkin
 window_checks
 ask "5*0,5=" "2,5 " 5 '*' 0 , 5 =
 
-# Copy and Paste: another client's text, our own copy, a text far longer than
-# a number, and one whose NUL ends it before the rest.
+# Copy and Paste: another client's text, our own copy, a spreadsheet's cell
+# with its line break, a text far longer than a number, and one whose NUL ends
+# it before the rest.
 printf 4 | copy_text
 poll 10 clipboard_is 4
 paste_gives "5 + a pasted 4 =" "9 "
 ask "12,5 copied, then pasted + 1 =" "13,5 " 1 2 , 5 -M ctrl c -m ctrl -k Escape -M ctrl v -m ctrl + 1 =
+printf '12,50\r\n' | copy_text
+poll 10 clipboard_is $'12,50\r'
+paste_gives "5 + a pasted 12,50 and CR LF =" "17,5 "
 head -c 100000000 /dev/zero | tr '\0' 7 | copy_text 30
 paste_gives "5 + a pasted 100 MB text" "error "
 { printf '8\0'; head -c 100000000 /dev/zero | tr '\0' x; } | copy_text 30
