@@ -25,8 +25,8 @@ def fail(message):
     sys.exit(1)
 
 
-def start(name, args):
-    with open(os.path.join(WORK, name + ".log"), "wb") as errors:
+def start(name, args, log=None):
+    with open(os.path.join(WORK, log or name + ".log"), "wb") as errors:
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=errors, stderr=errors)
     started.append(process)
     return process
@@ -53,12 +53,22 @@ def record_orca_log():
     return os.ttyname(slave)
 
 
-def lines():
+def lines(path=LOG):
     try:
-        with open(LOG, encoding="utf-8", errors="replace") as log:
+        with open(path, encoding="utf-8", errors="replace") as log:
             return log.read().splitlines()
     except FileNotFoundError:
         return []
+
+
+def orca_spoke():
+    return any("SPEECH OUTPUT" in line for line in lines())
+
+
+def quoted(title, path, count=8):
+    """The first lines of a file, to quote in a failure."""
+    first = lines(path)[:count]
+    return "%s:%s" % (title, "".join("\n  " + line for line in first) if first else " nothing")
 
 
 def said(pattern, since):
@@ -148,9 +158,15 @@ try:
     start("openbox", ["openbox"])
     start("speechd", ["speech-dispatcher", "--run-single", "--timeout", "0",
                       "--config-dir", os.path.join(os.environ["XDG_CONFIG_HOME"], "speech-dispatcher")])
-    start("orca", ["orca", "--debug-file", record_orca_log()])
-    if not wait(30, lambda: any("SPEECH OUTPUT" in line for line in lines())):
-        fail("Orca said nothing at start")
+    # Its own output apart from its debug log: a refusal to start is printed.
+    output = os.path.join(WORK, "orca-output.log")
+    orca = start("orca", ["orca", "--debug-file", record_orca_log()], log=output)
+    wait(30, lambda: orca.poll() is not None or orca_spoke())
+    if not orca_spoke():
+        ended = orca.poll()
+        fail("Orca said nothing at start%s\n%s\n%s" % (
+            "" if ended is None else " and ended with status %d" % ended,
+            quoted("its output", output), quoted("its debug log", LOG)))
     start("pelkin", [PELKIN])
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Pelkin V "],
                             check=True, capture_output=True, text=True, timeout=30).stdout.split()[0]

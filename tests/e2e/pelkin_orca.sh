@@ -8,7 +8,7 @@ pelkin=${1:?usage: $0 PATH_TO_PELKIN}
 
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-require orca Xvfb xdotool dbus-run-session openbox orca speech-dispatcher /usr/bin/python3
+require orca Xvfb xdotool dbus-run-session openbox orca speech-dispatcher unshare /usr/bin/python3
 
 start_xvfb || exit 1
 
@@ -36,5 +36,17 @@ CONF
 on_exit() {
   [[ -z ${PELKIN_ORCA_KEEP:-} ]] || cp -r "$work" "$PELKIN_ORCA_KEEP"
 }
-dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/orca_check.py" "$pelkin" "$work" 2>"$work/session.log" ||
+
+# Orca does not start while another Orca of the same user runs anywhere on the
+# machine, as pgrep finds it: the session runs in a PID namespace of its own,
+# with a /proc of its own where no other process shows, and ends with it.
+# Without root that takes a user namespace too, where the user stays itself.
+isolated=(unshare --pid --fork --kill-child --mount-proc)
+((EUID == 0)) || isolated=(unshare --user --map-current-user --pid --fork --kill-child --mount-proc)
+if ! "${isolated[@]}" true 2>"$work/unshare.log"; then
+  echo "orca: no PID namespace of its own ($(head -n 1 "$work/unshare.log")): another Orca of this user would stop this one" >&2
+  isolated=()
+fi
+"${isolated[@]}" dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/orca_check.py" "$pelkin" "$work" \
+  2>"$work/session.log" ||
   { status=$?; grep -v '^dbus-daemon' "$work/session.log" >&2; exit "$status"; }
