@@ -8,7 +8,10 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
+#include <QtGlobal>
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include <qpa/qplatformnativeinterface.h>
+#endif
 
 #include <memory>
 
@@ -58,6 +61,19 @@ X11Selection* x11Selection()
     return selection && selection->usable() ? selection.get() : nullptr;
 }
 
+// Qt's own connection to the compositor. Before Qt 6.5 only its private
+// platform interface hands it out, which ties the build to one Qt release.
+wl_display* qtWaylandDisplay()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+    return wayland ? wayland->display() : nullptr;
+#else
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+#endif
+}
+
 // Qt's Wayland connection ends with the application object, so the reader on
 // it goes with that object too, never at exit.
 class WaylandSelectionHolder : public QObject {
@@ -74,10 +90,8 @@ WaylandSelection* waylandSelection()
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!opened && app && QGuiApplication::platformName() == u"wayland") {
         opened = true;
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        void* display = native ? native->nativeResourceForIntegration("wl_display") : nullptr;
-        if (display) {
-            holder = new WaylandSelectionHolder(app, static_cast<wl_display*>(display));
+        if (wl_display* display = qtWaylandDisplay()) {
+            holder = new WaylandSelectionHolder(app, display);
             // Qt hears of each new copy as it reads the connection; the
             // reader's offer came in the same read.
             QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, holder,
