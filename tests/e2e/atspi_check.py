@@ -49,10 +49,12 @@ def walk(node, depth=0):
 
 
 def application():
+    """Qt's registration of pelkin. Under GNOME's Qt theme, GTK's own bridge
+    registers the same process too, by the same name and with no windows."""
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "pelkin":
+        if app is not None and app.get_name() == "pelkin" and app.get_toolkit_name() == "Qt":
             return app
     return None
 
