@@ -47,7 +47,7 @@ bool xServerAnswers(const std::string& display)
     return answered;
 }
 
-// The same for the compositor at $WAYLAND_DISPLAY (or wayland-0), as Qt finds it.
+// The same for the compositor at $WAYLAND_DISPLAY, as Qt finds it.
 bool waylandCompositorAnswers()
 {
     wl_display* display = wl_display_connect(nullptr);
@@ -56,6 +56,16 @@ bool waylandCompositorAnswers()
     const bool answered = wl_display_roundtrip(display) >= 0;
     wl_display_disconnect(display);
     return answered;
+}
+
+// Whether a second connection to the compositor can be made, and made without
+// libwayland's complaint on stderr about a place it cannot find.
+bool waylandCanBeAsked()
+{
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    // A socket handed down is Qt's alone.
+    return !std::getenv("WAYLAND_SOCKET") && name && *name &&
+           (*name == '/' || std::getenv("XDG_RUNTIME_DIR"));
 }
 
 // Set before the handler that reads it on Qt's threads is installed.
@@ -92,8 +102,7 @@ std::future<bool> askAside(std::function<bool()> question)
 
 PlatformStartGuard::PlatformStartGuard(std::function<std::string()> failureLine, std::string xDisplay)
     : failureLine_(std::move(failureLine)), xDisplay_(std::move(xDisplay)),
-      // A socket handed down is Qt's alone: no second connection can be made.
-      waylandSocketGiven_(std::getenv("WAYLAND_SOCKET") != nullptr)
+      askWayland_(waylandCanBeAsked())
 {
     {
         const std::lock_guard lock(handlerMutex);
@@ -150,7 +159,7 @@ bool PlatformStartGuard::aServerIsSilent() const
     const auto deadline = std::chrono::steady_clock::now() + answerLimit;
     std::vector<std::future<bool>> answers;
     answers.push_back(askAside([display = xDisplay_] { return xServerAnswers(display); }));
-    if (!waylandSocketGiven_)
+    if (askWayland_)
         answers.push_back(askAside(&waylandCompositorAnswers));
     for (const std::future<bool>& answer : answers) {
         if (answer.wait_until(deadline) != std::future_status::ready)

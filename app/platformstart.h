@@ -19,9 +19,10 @@ namespace pelkin {
 // `failureLine` gives, instead of Qt's abort and core dump. A start may take
 // long, on a loaded machine or over a slow link, and is not cut short for
 // that: after each `probePeriod` that it has not ended, the display servers it
-// may use (X's at `xDisplay`, or $DISPLAY when that is empty, and Wayland's)
-// are asked on connections of their own, and a server that takes a connection
-// and has not answered after `answerLimit` ends the start the same way.
+// may use (X's at `xDisplay`, or $DISPLAY when that is empty, and Wayland's at
+// $WAYLAND_DISPLAY) are asked on connections of their own, and a server that
+// takes a connection and has not answered after `answerLimit` ends the start
+// the same way.
 // Qt's other messages of that time are held back, so a failed start prints
 // that line alone; they are passed on when it ends.
 class PlatformStartGuard {
@@ -55,7 +56,7 @@ private:
 
     const std::function<std::string()> failureLine_;
     const std::string xDisplay_;
-    const bool waylandSocketGiven_;
+    const bool askWayland_;
     QtMessageHandler previous_;
     std::vector<HeldMessage> held_;  // under the file's handlerMutex: Qt's Wayland threads speak too
     std::mutex mutex_;
