@@ -10,7 +10,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <csignal>
@@ -67,13 +66,8 @@ bool xServerAnswers(const std::string& display)
     if (display.empty())
         return false;
     // A server that takes the connection and stays silent would hold the line back for ever.
-    std::future<bool> answer = askAside([display] {
-        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-        const bool answered = xcb_connection_has_error(connection) == 0;
-        xcb_disconnect(connection);
-        return answered;
-    });
-    return answer.wait_for(PlatformStartGuard::answerLimit) == std::future_status::ready && answer.get();
+    return xServerReply(display, std::chrono::steady_clock::now() + PlatformStartGuard::answerLimit) ==
+           ServerReply::answer;
 }
 
 bool waylandCompositorAnswers(const std::string& waylandDisplay)

@@ -1,12 +1,20 @@
 #include "app/platformstart.h"
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace pelkin {
@@ -31,31 +39,56 @@ bool endsTheProgram(QtMsgType type, const QString& text)
     return type == QtFatalMsg || connectionLost(type, text);
 }
 
-// Whether the X server comes back from a connection and a round trip; a
-// refusal or no server at all comes back at once with false.
-bool xServerAnswers(const std::string& display)
+// Whether `fd` is ready for `events` by the deadline; a signal does not end the wait.
+bool readyBy(int fd, short events, std::chrono::steady_clock::time_point deadline)
 {
-    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-    bool answered = xcb_connection_has_error(connection) == 0;
-    if (answered) {
-        xcb_get_input_focus_reply_t* reply =
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-        answered = reply != nullptr;
-        std::free(reply);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, events, 0};
+        const int count = ::poll(&ready, 1, static_cast<int>(std::max<decltype(left.count())>(left.count(), 0)));
+        if (count >= 0 || errno != EINTR)
+            return count > 0;
     }
-    xcb_disconnect(connection);
-    return answered;
 }
 
-// The same for the compositor at $WAYLAND_DISPLAY, as Qt finds it.
-bool waylandCompositorAnswers()
+// Connects to `address`, says `hello` and waits for any answer; a server that
+// has not accepted or not answered by the deadline keeps silent.
+ServerReply askSocket(const sockaddr* address, socklen_t size, const unsigned char* hello, size_t helloSize,
+                      std::chrono::steady_clock::time_point deadline)
+{
+    const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return ServerReply::nobody;
+    ServerReply reply = ServerReply::silence;
+    int error = 0;
+    socklen_t errorSize = sizeof error;
+    if (::connect(fd, address, size) != 0 && errno != EINPROGRESS) {
+        // A local socket whose queue is full belongs to a server that does not accept.
+        reply = errno == EAGAIN ? ServerReply::silence : ServerReply::nobody;
+    } else if (readyBy(fd, POLLOUT, deadline)) {
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &errorSize) != 0 || error != 0 ||
+            ::send(fd, hello, helloSize, MSG_NOSIGNAL) != static_cast<ssize_t>(helloSize))
+            reply = ServerReply::nobody;
+        else if (readyBy(fd, POLLIN, deadline))
+            reply = ServerReply::answer;
+    }
+    ::close(fd);
+    return reply;
+}
+
+// The compositor at $WAYLAND_DISPLAY, as Qt finds it, asked for a round trip.
+ServerReply waylandReply(std::chrono::steady_clock::time_point deadline)
 {
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
-        return false;
-    const bool answered = wl_display_roundtrip(display) >= 0;
+        return ServerReply::nobody;
+    wl_callback* done = wl_display_sync(display);
+    const ServerReply reply = wl_display_flush(display) >= 0 && readyBy(wl_display_get_fd(display), POLLIN, deadline)
+                                  ? ServerReply::answer
+                                  : ServerReply::silence;
+    wl_callback_destroy(done);
     wl_display_disconnect(display);
-    return answered;
+    return reply;
 }
 
 // Whether a second connection to the compositor can be made, and made without
@@ -92,12 +125,42 @@ void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const
 
 } // namespace
 
-std::future<bool> askAside(std::function<bool()> question)
+ServerReply xServerReply(const std::string& display, std::chrono::steady_clock::time_point deadline)
 {
-    std::packaged_task<bool()> task(std::move(question));
-    std::future<bool> answer = task.get_future();
-    std::thread(std::move(task)).detach();
-    return answer;
+    char* host = nullptr;
+    int number = 0;
+    if (!xcb_parse_display(display.empty() ? nullptr : display.c_str(), &host, &number, nullptr))
+        return ServerReply::nobody;
+    const std::string hostName = host;
+    std::free(host);
+    // The opening of a connection, without authorisation: protocol 11.0 in
+    // this byte order. libxcb is not asked, as its reading of the
+    // authorisation file shares a buffer with Qt's own connection.
+    static constexpr unsigned char hello[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (hostName.empty() || hostName == "unix") {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        // The abstract name first, as libxcb tries it, then the file.
+        std::memcpy(address.sun_path + 1, path.data(), path.size());
+        const auto abstractSize = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+        const ServerReply reply = askSocket(reinterpret_cast<const sockaddr*>(&address), abstractSize, hello,
+                                            sizeof hello, deadline);
+        if (reply != ServerReply::nobody)
+            return reply;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        return askSocket(reinterpret_cast<const sockaddr*>(&address), sizeof address, hello, sizeof hello, deadline);
+    }
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(hostName.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0)
+        return ServerReply::nobody;
+    ServerReply reply = ServerReply::nobody;
+    for (const addrinfo* entry = found; entry && reply == ServerReply::nobody; entry = entry->ai_next)
+        reply = askSocket(entry->ai_addr, entry->ai_addrlen, hello, sizeof hello, deadline);
+    ::freeaddrinfo(found);
+    return reply;
 }
 
 PlatformStartGuard::PlatformStartGuard(std::function<std::string()> failureLine, std::string xDisplay)
@@ -157,15 +220,8 @@ void PlatformStartGuard::fail()
 bool PlatformStartGuard::aServerIsSilent() const
 {
     const auto deadline = std::chrono::steady_clock::now() + answerLimit;
-    std::vector<std::future<bool>> answers;
-    answers.push_back(askAside([display = xDisplay_] { return xServerAnswers(display); }));
-    if (askWayland_)
-        answers.push_back(askAside(&waylandCompositorAnswers));
-    for (const std::future<bool>& answer : answers) {
-        if (answer.wait_until(deadline) != std::future_status::ready)
-            return true;
-    }
-    return false;
+    return xServerReply(xDisplay_, deadline) == ServerReply::silence ||
+           (askWayland_ && waylandReply(deadline) == ServerReply::silence);
 }
 
 void PlatformStartGuard::watch()

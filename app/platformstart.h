@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,10 +64,10 @@ private:
     std::thread watchdog_;
 };
 
-// Asks `question` on a thread of its own. A display server that takes the
-// connection and never answers keeps that thread waiting: whoever waits on the
-// answer stops waiting at a bound of its own, and the program ends soon after.
-std::future<bool> askAside(std::function<bool()> question);
+// How a display server met a new connection by a deadline: nobody was there,
+// it answered (a refusal is an answer too), or it kept silent.
+enum class ServerReply { nobody, answer, silence };
+ServerReply xServerReply(const std::string& display, std::chrono::steady_clock::time_point deadline);
 
 // After the start: when the display server goes away, Qt's Wayland threads may
 // each say so before one of them ends the program; only the first is heard, and
