@@ -248,7 +248,17 @@ closer_pid=$!
 poll 10 test -S "$work/closes"
 ends_with_one_line "a socket that accepts and closes" \
   '^pelkin: cannot open a window: (.*no Wayland compositor answers at WAYLAND_DISPLAY=|Qt could not start its default platform$)' \
-  env WAYLAND_DISPLAY="$work/closes" timeout 20 "$pelkin"
+  env -u QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY="$work/closes" timeout 20 "$pelkin"
+# GNOME's Qt theme starts GTK before Qt's platform finds that the socket is no
+# compositor, and GTK ends the process itself, with its own words: status 1 all
+# the same.
+if [[ ${QT_QPA_PLATFORMTHEME:-} == gtk3 ]]; then
+  status=0
+  env WAYLAND_DISPLAY="$work/closes" timeout 20 "$pelkin" >/dev/null 2>"$work/stderr" || status=$?
+  ((status == 1)) ||
+    { echo "wayland: under GNOME's theme a socket that accepts and closes gave status $status: $(cat "$work/stderr")" >&2; exit 1; }
+  echo "wayland: under GNOME's theme a socket that accepts and closes: status 1, $(grep -c . "$work/stderr") lines"
+fi
 kill "$closer_pid"
 wait "$closer_pid" 2>/dev/null || true
 closer_pid=
