@@ -6,10 +6,27 @@
 #include "winbase/placement.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+namespace {
+
+// Qt 6.4 and 6.8 can hang as they close their Wayland connection: one of two
+// reading threads may quit with a read prepared, and the other then waits on
+// that read for ever. Asked of the Qt the program runs on, which an update
+// may have changed under it.
+bool waylandTeardownMayHang()
+{
+    const QVersionNumber qt = QLibraryInfo::version();
+    return QGuiApplication::platformName() == u"wayland" && qt.majorVersion() == 6 &&
+           (qt.minorVersion() == 4 || qt.minorVersion() == 8);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -36,11 +53,10 @@ int main(int argc, char* argv[])
         pelkin::sayConnectionLossOnce();
         QApplication::exec();
     }
-    // Qt's Wayland connection can hang as it closes: one of its two reading
-    // threads may quit with a read prepared, and the other then waits on that
-    // read for ever. The windows are gone, and the compositor frees whatever
-    // a client leaves, so the program ends before that teardown.
-    if (QGuiApplication::platformName() == u"wayland") {
+    // The windows are gone, and the compositor frees whatever a client leaves,
+    // so the program ends before a teardown that may never end
+    // (docs/wayland-teardown.md).
+    if (waylandTeardownMayHang()) {
         std::fflush(nullptr);
         std::_Exit(0);
     }
