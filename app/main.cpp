@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <optional>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Qt 6.4 and 6.8 can hang as they close their Wayland connection: one of two
@@ -58,6 +62,10 @@ int main(int argc, char* argv[])
     // (docs/wayland-teardown.md).
     if (waylandTeardownMayHang()) {
         std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+        // The leak check that the skipped exit would have made.
+        __lsan_do_leak_check();
+#endif
         std::_Exit(0);
     }
     return 0;

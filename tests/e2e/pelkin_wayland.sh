@@ -16,9 +16,9 @@ desktop=${3:?$usage}
 # shellcheck source=sway.sh
 source "$(dirname "$0")/sway.sh"
 require wayland sway swaymsg wtype wl-copy wl-paste setpriv python3 localedef
-# Qt 6.4's Wayland plugin leaves each copy's data source, with its text, to the
-# connection at exit, past any suppression; the X11 tests watch pelkin's own
-# leaks.
+# Qt 6.4's Wayland plugin drops each copy's QMimeData, with its text, when the
+# next copy replaces it, in frames that only full stacks name (which slow this
+# test past its waits); the X11 tests watch pelkin's own leaks.
 export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0
 pelkin_pid=
 owner_pid=
