@@ -44,19 +44,28 @@ window_mapped() {
 window_mapped_on_one_connection() {
   timeout 20 xdotool search --sync --onlyvisible --pid "$pelkin_pid" >/dev/null 2>&1
 }
-# A launch opened when its window is mapped and it is still running then; it
-# is ended by SIGTERM (status 143), so any other status is its own.
-failed=0
-for ((i = 1; i <= launches; i++)); do
-  "$pelkin" 2>"$work/stderr" &
+# launch SECONDS [KEY=VALUE...]: starts the program, waits up to SECONDS for
+# its window, then ends it with SIGTERM; $mapped says whether the window was
+# there and $status how the program ended (143 is that SIGTERM, any other
+# status is its own).
+launch() {
+  local seconds=$1
+  shift
+  env "$@" "$pelkin" 2>"$work/stderr" &
   pelkin_pid=$!
-  poll 20 window_mapped_on_one_connection
+  poll "$seconds" window_mapped_on_one_connection
   mapped=no
   window_mapped && mapped=yes
   kill "$pelkin_pid" 2>/dev/null
   status=0
   wait "$pelkin_pid" || status=$?
   pelkin_pid=
+}
+
+# A launch opened when its window is mapped and it is still running then.
+failed=0
+for ((i = 1; i <= launches; i++)); do
+  launch 20
   if [[ $mapped != yes ]] || ((status != 143)); then
     failed=$((failed + 1))
     if [[ $mapped == yes ]]; then
@@ -140,16 +149,8 @@ seconds_since() {
 # a start that is slow but alive, which must come up.
 start_link held --hold-first 12
 started=${EPOCHREALTIME//[!0-9]/}
-DISPLAY=$link_display "$pelkin" 2>"$work/stderr" &
-pelkin_pid=$!
-poll 40 window_mapped_on_one_connection
+launch 40 DISPLAY="$link_display"
 took=$(seconds_since "$started")
-mapped=no
-window_mapped && mapped=yes
-kill "$pelkin_pid" 2>/dev/null
-status=0
-wait "$pelkin_pid" || status=$?
-pelkin_pid=
 if [[ $mapped != yes ]] || ((status != 143 || took < 12)); then
   failures=$((failures + 1))
   echo "FAIL: a start held back for 12 s: mapped $mapped after $took s, status $status (143 is the test's SIGTERM)"
