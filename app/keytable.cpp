@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <algorithm>
-
 namespace pelkin {
 namespace {
 
@@ -11,37 +9,32 @@ constexpr QKeyCombination none{};
 constexpr auto window = Face::window;
 constexpr auto blue = Face::blue13;
 
-// A typed key that the control's hint names.
-constexpr TypedKeys hinted(Qt::Key key)
-{
-    TypedKeys keys{key};
-    keys.hinted = true;
-    return keys;
-}
+// The control's hint names the character that types its key.
+constexpr bool typedInHint = true;
 
 constexpr KeyControl controls[] = {
-    {"SpeedButton0", Key::digit0, {Qt::Key_0}, none, {}, window},
-    {"SpeedButton1", Key::digit1, {Qt::Key_1}, none, {}, window},
-    {"SpeedButton2", Key::digit2, {Qt::Key_2}, none, {}, window},
-    {"SpeedButton3", Key::digit3, {Qt::Key_3}, none, {}, window},
-    {"SpeedButton4", Key::digit4, {Qt::Key_4}, none, {}, window},
-    {"SpeedButton5", Key::digit5, {Qt::Key_5}, none, {}, window},
-    {"SpeedButton6", Key::digit6, {Qt::Key_6}, none, {}, window},
-    {"SpeedButton7", Key::digit7, {Qt::Key_7}, none, {}, window},
-    {"SpeedButton8", Key::digit8, {Qt::Key_8}, none, {}, window},
-    {"SpeedButton9", Key::digit9, {Qt::Key_9}, none, {}, window},
-    {"btncomma", Key::separator, {Qt::Key_Comma, Qt::Key_Period}, none, {}, window},
-    {"btnplus", Key::plus, {Qt::Key_Plus}, none, {}, Face::blue21},
-    {"btnminus", Key::minus, {Qt::Key_Minus}, none, {}, Face::blue27},
-    {"btnmultiply", Key::multiply, {Qt::Key_Asterisk}, none, {}, Face::blue21},
-    {"btndivide", Key::divide, {Qt::Key_Slash}, none, {}, blue},
-    {"btnequals", Key::equals, {Qt::Key_Equal, Qt::Key_Return, Qt::Key_Enter}, none, {}, Face::blue27},
-    {"btnprozent", Key::percent, {Qt::Key_Percent}, none, {}, blue},
-    {"btnsquareroot", Key::squareRoot, hinted(Qt::Key_At), none, Glyph::squareRoot, Face::blue8},
+    {"SpeedButton0", Key::digit0, {}, none, {}, window},
+    {"SpeedButton1", Key::digit1, {}, none, {}, window},
+    {"SpeedButton2", Key::digit2, {}, none, {}, window},
+    {"SpeedButton3", Key::digit3, {}, none, {}, window},
+    {"SpeedButton4", Key::digit4, {}, none, {}, window},
+    {"SpeedButton5", Key::digit5, {}, none, {}, window},
+    {"SpeedButton6", Key::digit6, {}, none, {}, window},
+    {"SpeedButton7", Key::digit7, {}, none, {}, window},
+    {"SpeedButton8", Key::digit8, {}, none, {}, window},
+    {"SpeedButton9", Key::digit9, {}, none, {}, window},
+    {"btncomma", Key::separator, {}, none, {}, window},
+    {"btnplus", Key::plus, {}, none, {}, Face::blue21},
+    {"btnminus", Key::minus, {}, none, {}, Face::blue27},
+    {"btnmultiply", Key::multiply, {}, none, {}, Face::blue21},
+    {"btndivide", Key::divide, {}, none, {}, blue},
+    {"btnequals", Key::equals, {}, none, {}, Face::blue27},
+    {"btnprozent", Key::percent, {}, none, {}, blue},
+    {"btnsquareroot", Key::squareRoot, typedInHint, none, Glyph::squareRoot, Face::blue8},
     {"btnneg", Key::changeSign, {}, Qt::Key_F9, {}, window},
-    {"backspace", Key::backspace, {Qt::Key_Backspace}, none, Glyph::backspace, window},
-    {"btnce", Key::clearEntry, {Qt::Key_Delete}, none, {}, blue},
-    {"btnclear", Key::clear, {Qt::Key_Escape}, none, {}, blue},
+    {"backspace", Key::backspace, {}, none, Glyph::backspace, window},
+    {"btnce", Key::clearEntry, {}, none, {}, blue},
+    {"btnclear", Key::clear, {}, none, {}, blue},
     {"btnmc", Key::memoryClear, {}, Qt::CTRL | Qt::Key_L, {}, blue},
     {"btnmr", Key::memoryRecall, {}, Qt::CTRL | Qt::Key_R, {}, blue},
     {"btnms", Key::memoryStore, {}, Qt::CTRL | Qt::Key_S, {}, blue},
@@ -52,40 +45,25 @@ constexpr KeyControl controls[] = {
     {"eurodm", Conversion::toCurrency1, {}, Qt::CTRL | Qt::Key_Left, {}, blue},
 };
 
-// Each Qt key presses one control at most, and only a key of the calculator.
-constexpr bool keyboardMapIsOneToOne()
+// A hint names a key by the character it types, which must be one Qt names a key by.
+constexpr bool hintsNameTypedCharacters()
 {
     for (const KeyControl& control : controls) {
-        if (control.typed.count != 0 && !std::holds_alternative<Key>(control.action))
+        if (!control.hintNamesTyped)
+            continue;
+        const Key* key = std::get_if<Key>(&control.action);
+        if (!key || keyRow(*key).typedBy.empty() || keyRow(*key).typedBy.front() <= ' ')
             return false;
-        for (const Qt::Key key : control.typed.list())
-            for (const KeyControl& other : controls)
-                if (&other != &control && std::ranges::find(other.typed.list(), key) != other.typed.list().end())
-                    return false;
     }
     return true;
 }
-static_assert(keyboardMapIsOneToOne());
+static_assert(hintsNameTypedCharacters());
 
 } // namespace
 
 std::span<const KeyControl> keyControls()
 {
     return controls;
-}
-
-std::optional<Key> mappedKey(int qtKey, char separator)
-{
-    for (const KeyControl& control : controls) {
-        if (std::ranges::find(control.typed.list(), qtKey) == control.typed.list().end())
-            continue;
-        const Key key = std::get<Key>(control.action);
-        // Qt's codes for comma and period are the characters' own.
-        if (key == Key::separator && qtKey != static_cast<unsigned char>(separator))
-            return std::nullopt;
-        return key;
-    }
-    return std::nullopt;
 }
 
 QWidget* formControl(const QWidget& form, const KeyControl& control)

@@ -23,9 +23,11 @@ void nameInHint(QWidget& control, const QKeySequence& keys)
 void addShortcuts(QWidget& window)
 {
     for (const KeyControl& entry : keyControls()) {
-        if (entry.typed.hinted) {
+        if (entry.hintNamesTyped) {
+            // Qt names a key that types a character by that character.
+            const char typed = keyRow(std::get<Key>(entry.action)).typedBy.front();
             if (QWidget* control = formControl(window, entry))
-                nameInHint(*control, QKeySequence(entry.typed.list().front()));
+                nameInHint(*control, QKeySequence(static_cast<Qt::Key>(static_cast<unsigned char>(typed))));
         }
         if (entry.shortcut == QKeyCombination())
             continue;

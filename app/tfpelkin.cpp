@@ -150,27 +150,29 @@ void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText,
 
 void TFpelkin::FormKeyPress(QObject*, QChar key)
 {
-    // Qt names a key that types a character by that character. X11 and Wayland
-    // type Backspace, Return and Esc also with Ctrl+H, Ctrl+M and Ctrl+[.
-    switch (key.unicode()) {
-    case u'\b': return pressMapped(Qt::Key_Backspace);
-    case u'\r': return pressMapped(Qt::Key_Return);
-    case 0x1b: return pressMapped(Qt::Key_Escape);
-    default:
-        if (key.isPrint())
-            pressMapped(key.unicode());
-    }
+    // X11 and Wayland type Backspace, Return and Esc also with Ctrl+H, Ctrl+M
+    // and Ctrl+[, and the engine's keys take those characters.
+    if (key.unicode() <= 0xff)
+        pressMapped(typedKey(static_cast<char>(key.unicode()), separator_()));
 }
 
 void TFpelkin::FormKeyDown(QObject*, int key)
 {
-    pressMapped(key);
+    // Keys that type no character, as the characters they stand for.
+    switch (key) {
+    case Qt::Key_Backspace: return FormKeyPress(this, u'\b');
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return FormKeyPress(this, u'\r');
+    case Qt::Key_Escape: return FormKeyPress(this, QChar(0x1b));
+    case Qt::Key_Delete: return pressMapped(Key::clearEntry);
+    default: break;
+    }
 }
 
-void TFpelkin::pressMapped(int qtKey)
+void TFpelkin::pressMapped(std::optional<Key> key)
 {
-    if (const std::optional<Key> key = mappedKey(qtKey, separator_())) {
-        echoed_ = *key <= Key::digit9 || *key == Key::separator;
+    if (key) {
+        echoed_ = isDigitKey(*key) || *key == Key::separator;
         calc_.press(*key);
     }
 }

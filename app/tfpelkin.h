@@ -63,7 +63,7 @@ private:
     void bindControls();
     template <class Control, class Signal> void bind(Control* control, Signal signal, Handler handler);
     template <class Steps> void handle(Steps&& steps);
-    void pressMapped(int qtKey);
+    void pressMapped(std::optional<Key> key);
     void showcalculator();
     void setconvcaptions();
     void addCurrencyItems(std::size_t row, QObject* owner);

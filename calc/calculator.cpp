@@ -337,11 +337,11 @@ void Calculator::press(Key key)
     switch (key) {
     case Key::digit0: case Key::digit1: case Key::digit2: case Key::digit3: case Key::digit4:
     case Key::digit5: case Key::digit6: case Key::digit7: case Key::digit8: case Key::digit9:
-        adddigit(keyName(key).front());
+        adddigit(static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(Key::digit0))));
         break;
     case Key::separator: btncommaClick(); break;
     case Key::plus: case Key::minus: case Key::multiply: case Key::divide:
-        setoperator(keyName(key).front());
+        setoperator(keyRow(key).typedBy.front());
         break;
     case Key::equals: btnenter(); break;
     case Key::percent: btnprozentClick(); break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -19,12 +20,89 @@ enum class Key {
 
 inline constexpr int keyCount = static_cast<int>(Key::displayClick) + 1;
 
-// The keys' short names, as tests, benchmarks and traces write them: "0" to
-// "9", "," for the separator whatever the locale, "+", "-", "*", "/", "=", "%",
-// "SQRT", "+/-", "BS", "CE", "CL", "MC", "MR", "MS", "M+", "ROUND", "DISPLAY".
-std::string_view keyName(Key key);
+// A key's short name, as tests, benchmarks and traces write it ("," for the
+// separator whatever the locale), and the characters that type it, the first
+// being the one it is known by. Backspace, Return and Esc type '\b', '\r' and
+// '\x1b', as Ctrl+H, Ctrl+M and Ctrl+[ do; Delete types no character.
+struct KeyRow {
+    Key key;
+    std::string_view name;
+    std::string_view typedBy;
+};
 
-// The operator key of '+', '-', '*', '/'.
-std::optional<Key> operatorKey(char op);
+inline constexpr std::array<KeyRow, keyCount> keyRows = {{
+    {Key::digit0, "0", "0"},
+    {Key::digit1, "1", "1"},
+    {Key::digit2, "2", "2"},
+    {Key::digit3, "3", "3"},
+    {Key::digit4, "4", "4"},
+    {Key::digit5, "5", "5"},
+    {Key::digit6, "6", "6"},
+    {Key::digit7, "7", "7"},
+    {Key::digit8, "8", "8"},
+    {Key::digit9, "9", "9"},
+    {Key::separator, ",", ",."},
+    {Key::plus, "+", "+"},
+    {Key::minus, "-", "-"},
+    {Key::multiply, "*", "*"},
+    {Key::divide, "/", "/"},
+    {Key::equals, "=", "=\r"},
+    {Key::percent, "%", "%"},
+    {Key::squareRoot, "SQRT", "@"},
+    {Key::changeSign, "+/-", ""},
+    {Key::backspace, "BS", "\b"},
+    {Key::clearEntry, "CE", ""},
+    {Key::clear, "CL", "\x1b"},
+    {Key::memoryClear, "MC", ""},
+    {Key::memoryRecall, "MR", ""},
+    {Key::memoryStore, "MS", ""},
+    {Key::memoryAdd, "M+", ""},
+    {Key::round, "ROUND", ""},
+    {Key::displayClick, "DISPLAY", ""},
+}};
+
+constexpr const KeyRow& keyRow(Key key)
+{
+    return keyRows.at(static_cast<std::size_t>(key));
+}
+
+constexpr std::string_view keyName(Key key)
+{
+    return keyRow(key).name;
+}
+
+constexpr bool isDigitKey(Key key)
+{
+    return key >= Key::digit0 && key <= Key::digit9;
+}
+
+constexpr bool isOperatorKey(Key key)
+{
+    return key >= Key::plus && key <= Key::divide;
+}
+
+// What a typed character presses, if anything. Comma and period both type the
+// separator, but only the separator of this moment presses it.
+constexpr std::optional<Key> typedKey(char typed, char separator)
+{
+    for (const KeyRow& row : keyRows) {
+        if (row.typedBy.find(typed) == std::string_view::npos)
+            continue;
+        if (row.key == Key::separator && typed != separator)
+            return std::nullopt;
+        return row.key;
+    }
+    return std::nullopt;
+}
+
+// The operator key of '+', '-', '*' or '/', the characters the engine keeps
+// for the operator waiting for its second operand.
+constexpr std::optional<Key> operatorKey(char op)
+{
+    const std::optional<Key> key = typedKey(op, '\0');
+    if (key && isOperatorKey(*key))
+        return key;
+    return std::nullopt;
+}
 
 } // namespace pelkin

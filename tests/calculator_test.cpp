@@ -12,7 +12,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -580,24 +579,14 @@ TEST_P(CalculatorTest, CopyTakesTheDisplayAndPastesBack)
     }
 }
 
-// Tests, the fuzz target and the benchmark reach every key by its name; two
-// keys sharing a name, or a name that finds another key, would send their
-// presses to the wrong handler. The engine reads digits and operators back
-// from their names, so those names are their characters.
-TEST(Keys, EveryKeyHasItsOwnNameThatFindsItAgain)
+// Tests, the fuzz target and the benchmark reach every key by its name, and a
+// name must find no other key.
+TEST(Keys, EveryKeyHasANameThatFindsItAgain)
 {
-    std::set<std::string_view> seen;
     for (int i = 0; i < keyCount; ++i) {
         const Key key = static_cast<Key>(i);
-        const std::string_view name = keyName(key);
-        EXPECT_FALSE(name.empty()) << "key " << i;
-        EXPECT_TRUE(seen.insert(name).second) << "two keys are named " << name;
-        EXPECT_EQ(keyNamed(name), key) << name;
+        EXPECT_EQ(keyNamed(keyName(key)), key) << keyName(key);
     }
-    for (const char c : std::string_view("0123456789"))
-        EXPECT_EQ(keyName(digitKey(c).value()), std::string_view(&c, 1));
-    for (const char c : std::string_view("+-*/"))
-        EXPECT_EQ(keyName(operatorKey(c).value()), std::string_view(&c, 1));
     for (const std::string_view unknown : {"", "DMEURO", "sqrt", "CL ", " 1"})
         EXPECT_EQ(keyNamed(unknown), std::nullopt) << '"' << unknown << '"';
 }

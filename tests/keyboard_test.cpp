@@ -1,7 +1,5 @@
-#include "app/keytable.h"
 #include "calc/keys.h"
 #include "tests/guifixture.h"
-#include "tests/support/typedkey.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +8,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace pelkin::test {
 namespace {
@@ -134,39 +131,23 @@ INSTANTIATE_TEST_SUITE_P(AsDelivered, KeyEvent, ::testing::Values(
     KeyEventRow{"LineFeedIsNoReturn", ',', "2+3", Qt::Key_J, ctrl, u"\n", "", "3 "}
 ), [](const auto& info) { return std::string(info.param.name); });
 
-// The fuzzers and the engine's tests replay typed text through the engine's
-// character map: every character must press the same key in the window.
-TEST_F(GuiTest, PrintableCharactersPressWhatTheReplayDriversPress)
+// A character that types no key of the engine's table does nothing in the
+// window either: no shortcut or mnemonic takes it, and under "." the comma
+// is no separator.
+TEST_F(GuiTest, CharactersThatTypeNoKeyDoNothing)
 {
-    const auto buttonOf = [](Key key) {
-        for (const KeyControl& control : keyControls())
-            if (control.action == std::variant<Key, Conversion>(key))
-                return control.name;
-        ADD_FAILURE() << "no button for " << keyName(key);
-        return "";
-    };
-    // What the key shows, and what the sum shows after it.
-    const auto outcome = [this](auto&& act) {
-        click("btnclear");
-        type("12+3");
-        act();
-        const QString shown = display();
-        type("2\r");
-        return shown + u'|' + display();
-    };
     for (char locale : {',', '.'}) {
         openWindow(locale);
         for (char16_t code = 0x20; code <= 0xff; ++code) {
-            if (code >= 0x7f && code < 0xa0)
+            if ((code >= 0x7f && code < 0xa0) || typedKey(static_cast<char>(code), locale))
                 continue;
             const QChar typed(code);
-            const std::optional<Key> key = typedKey(static_cast<char>(code), locale);
-            const QString clicked = outcome([&] {
-                if (key)
-                    click(buttonOf(*key));
-            });
-            EXPECT_EQ(outcome([&] { pressKey(Qt::Key(typed.toUpper().unicode()), typed); }), clicked)
-                << "character " << int(code) << " under " << locale;
+            click("btnclear");
+            type("12+3");
+            pressKey(Qt::Key(typed.toUpper().unicode()), typed);
+            EXPECT_EQ(display(), "3 ") << "character " << int(code) << " under " << locale;
+            type("2\r");
+            EXPECT_EQ(display(), "44 ") << "character " << int(code) << " under " << locale;
         }
     }
 }

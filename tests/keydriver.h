@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tests/support/calculatorinside.h"
-#include "tests/support/typedkey.h"
 
 #include <gtest/gtest.h>
 

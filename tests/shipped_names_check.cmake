@@ -4,9 +4,9 @@
 # name that only tests use: what tests need lives in tests/support or behind
 # one friend, and an error reporter is passed in, never set through a static.
 set(test_only_names
-  keyNamed keyShortcuts KeyShortcut setErrorBoxObserver ErrorBoxObserver
+  keyName keyNamed keyShortcuts KeyShortcut setErrorBoxObserver ErrorBoxObserver
   "Calculator::state" "Calculator::separator" "Calculator::percentFactor"
-  CalculatorInside CurrencyTableInside extendedFromNative typedKey digitKey)
+  CalculatorInside CurrencyTableInside extendedFromNative)
 if(BUILD_DIR)
   include(${CMAKE_CURRENT_LIST_DIR}/install_into.cmake)
   install_into("${BUILD_DIR}" "${PREFIX}")

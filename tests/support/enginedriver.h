@@ -4,7 +4,6 @@
 #include "calc/errors.h"
 #include "currency/currencytable.h"
 #include "tests/support/calculatorinside.h"
-#include "tests/support/typedkey.h"
 
 #include <iterator>
 #include <optional>

@@ -4,9 +4,9 @@ namespace pelkin {
 
 std::optional<Key> keyNamed(std::string_view name)
 {
-    for (int i = 0; i < keyCount; ++i)
-        if (keyName(static_cast<Key>(i)) == name)
-            return static_cast<Key>(i);
+    for (const KeyRow& row : keyRows)
+        if (row.name == name)
+            return row.key;
     return std::nullopt;
 }
 
