@@ -38,7 +38,7 @@ TEST_P(KeyMap, TypedKeysReachTheSameHandlersAsButtons)
 }
 
 // Each way a key event becomes a key: typed text, and Return, Backspace, Escape
-// and Delete, which go by their key. The window's key table holds the rest.
+// and Delete, which go by their key. The engine's key table (calc/keys.h) holds the rest.
 INSTANTIATE_TEST_SUITE_P(BothSeparators, KeyMap, ::testing::Combine(::testing::Values(',', '.'), ::testing::Values(
     Keys{"1234567890", "1234567890 "},
     Keys{"1,5", "1,5 "},
