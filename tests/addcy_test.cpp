@@ -1,6 +1,7 @@
 #include "currency/currencyrows.h"
 #include "currency/symboledit.h"
 #include "currency/tfaddcy.h"
+#include "tests/modalwatchdog.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -63,23 +64,15 @@ public:
     void SetUp() override
     {
         QGuiApplication::clipboard()->clear();
-        QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != dialog.get()) {
-                ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString();
-                modal->close();
-            }
-        });
-        watchdog.start(50);
         dialog = std::make_unique<Tfaddcy>(rows, [this] { return separator; },
                                            [this](const QString& text) { errorBoxes.push_back(text); });
+        modals.allow(dialog.get());
         ASSERT_NO_FATAL_FAILURE(showDialog());
     }
 
     void TearDown() override
     {
         dialog.reset();
-        watchdog.stop();
     }
 
     void showDialog()
@@ -134,7 +127,7 @@ public:
     char separator = '.';
     RecordingRows rows;
     std::vector<QString> errorBoxes;
-    QTimer watchdog;
+    test::ModalWatchdog modals;
     std::unique_ptr<Tfaddcy> dialog;
 };
 
