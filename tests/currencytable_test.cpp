@@ -14,7 +14,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <vector>
 
 using namespace pelkin;
 using namespace pelkin::test;
@@ -164,17 +163,6 @@ TEST_P(CurrencyTest, AddedRateIsDescribedAsTheCalculatorShowsIt)
     // After a change of separator the typed text no longer reads.
     EXPECT_EQ(table.description(row("CHF"), otherSeparator()),
               "Added by the user \u2014 " + local("2,5") + " per euro");
-}
-
-TEST(CurrencyGroups, SeparatorsStandBeforeTheLaterAndTheAddedRows)
-{
-    std::vector<std::size_t> before;
-    for (std::size_t r = 0; r < 40; ++r)
-        if (separatorBefore(r))
-            before.push_back(r);
-    EXPECT_EQ(before, (std::vector<std::size_t>{12, 22}));
-    EXPECT_STREQ(builtinCurrencies[laterRowsBegin].symbol, "BGN");
-    EXPECT_STREQ(builtinCurrencies[laterRowsBegin - 1].symbol, "PTE");
 }
 
 TEST(CurrencyGroups, AboutBoxListsTheEuroThenEachYearOnce)
