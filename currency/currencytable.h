@@ -110,6 +110,7 @@ public:
 
     const std::string& cur(Slot slot) const { return cur_[slot]; }
 
+    // The slot a conversion reads its amount in, and the slot it converts into.
     static constexpr Slot from(Conversion direction)
     {
         return direction == Conversion::toCurrency2 ? currency1 : currency2;

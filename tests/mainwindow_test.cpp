@@ -97,14 +97,14 @@ TEST_F(GuiTest, WindowHasFixedSizeAndNoMaximiseButton)
 // others, and each caption inside its key.
 TEST_F(GuiTest, EveryControlIsDrawnWholeWithItsCaption)
 {
-    const QWidget* display = find("display1");
+    const QWidget* readout = find("display1");
     const QWidget* panel = find("Panel2");
-    ASSERT_TRUE(display);
+    ASSERT_TRUE(readout);
     ASSERT_TRUE(panel);
     const QRect central = window->centralWidget()->rect();
-    EXPECT_TRUE(central.contains(display->geometry()));
+    EXPECT_TRUE(central.contains(readout->geometry()));
     EXPECT_TRUE(central.contains(panel->geometry()));
-    EXPECT_LE(display->geometry().bottom(), panel->geometry().top());
+    EXPECT_LT(readout->geometry().bottom(), panel->geometry().top());
 
     const QList<QPushButton*> keys = panel->findChildren<QPushButton*>();
     ASSERT_FALSE(keys.isEmpty());
