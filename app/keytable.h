@@ -2,6 +2,7 @@
 
 #include "app/glyphs.h"
 #include "calc/keys.h"
+#include "currency/currencytable.h"
 
 #include <QKeyCombination>
 
@@ -12,9 +13,6 @@ class QWidget;
 #include <variant>
 
 namespace pelkin {
-
-// The two conversion keys, which convert between the selected currencies.
-enum class Conversion { toCurrency2, toCurrency1 };
 
 // The look of a key's caption, which dressKeys() sets on each key: the
 // window's text colour, or bold blue at one of four pixel sizes.

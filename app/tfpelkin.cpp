@@ -75,10 +75,10 @@ void TFpelkin::bindControls()
             else if (auto* display = qobject_cast<DisplayPanel*>(widget))
                 connect(display, &DisplayPanel::clicked, this, press);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            // The conversion keys go to their handlers, which read the table.
-            bind(button, &QAbstractButton::clicked,
-                 std::get<Conversion>(control.action) == Conversion::toCurrency2 ? &TFpelkin::dmeuroClick
-                                                                                : &TFpelkin::eurodmClick);
+            // The conversion keys go to their handler, which reads the table.
+            const Conversion direction = std::get<Conversion>(control.action);
+            conversionKeys_[static_cast<std::size_t>(direction)] = button;
+            bind(button, &QAbstractButton::clicked, &TFpelkin::conversionClick, direction);
         }
     }
 
@@ -97,10 +97,13 @@ void TFpelkin::bindControls()
         bind((*ui).*binding.item, &QAction::triggered, binding.handler);
 }
 
-// The handler gets the control as its sender.
-template <class Control, class Signal> void TFpelkin::bind(Control* control, Signal signal, Handler handler)
+// The handler gets the control as its sender, and what the control stands for.
+template <class Control, class Signal, class... Args>
+void TFpelkin::bind(Control* control, Signal signal, void (TFpelkin::*handler)(QObject*, Args...),
+                    std::type_identity_t<Args>... args)
 {
-    connect(control, signal, this, [this, control, handler] { handle([&] { (this->*handler)(control); }); });
+    connect(control, signal, this,
+            [this, control, handler, args...] { handle([&] { (this->*handler)(control, args...); }); });
 }
 
 // Shows the engine's view when the steps end, also when one of them failed:
@@ -138,8 +141,8 @@ void TFpelkin::addCurrencyItems(std::size_t row, QObject* owner)
     const std::array<QAction*, 2> items =
         menus_->appendRow(fromSingleByte(table_->symbol(row)),
                           QString::fromStdString(table_->description(row, separator_())), separatorBefore(row), owner);
-    bind(items[CurrencyTable::currency1], &QAction::triggered, &TFpelkin::ATS1Click);
-    bind(items[CurrencyTable::currency2], &QAction::triggered, &TFpelkin::ATS2Click);
+    for (const CurrencyTable::Slot slot : {CurrencyTable::currency1, CurrencyTable::currency2})
+        bind(items[slot], &QAction::triggered, &TFpelkin::currencyClick, slot);
 }
 
 void TFpelkin::appendCurrencyRow(const QString& symbol, const QString& rateText, QObject* owner)
@@ -177,15 +180,9 @@ void TFpelkin::pressMapped(std::optional<Key> key)
     }
 }
 
-void TFpelkin::eurodmClick(QObject*)
+void TFpelkin::conversionClick(QObject*, Conversion direction)
 {
-    const ConversionFactors factors = table_->eurodmFactors();
-    calc_.convert(factors.multiplier, factors.divisor);
-}
-
-void TFpelkin::dmeuroClick(QObject*)
-{
-    const ConversionFactors factors = table_->dmeuroFactors();
+    const ConversionFactors factors = table_->factors(direction);
     calc_.convert(factors.multiplier, factors.divisor);
 }
 
@@ -206,17 +203,7 @@ void TFpelkin::Copy1Click(QObject*)
     QGuiApplication::clipboard()->setText(fromSingleByte(calc_.copytext()));
 }
 
-void TFpelkin::ATS1Click(QObject* sender)
-{
-    selectCurrency(CurrencyTable::currency1, sender);
-}
-
-void TFpelkin::ATS2Click(QObject* sender)
-{
-    selectCurrency(CurrencyTable::currency2, sender);
-}
-
-void TFpelkin::selectCurrency(CurrencyTable::Slot slot, QObject* sender)
+void TFpelkin::currencyClick(QObject* sender, CurrencyTable::Slot slot)
 {
     auto* item = qobject_cast<QAction*>(sender);
     if (!item)
@@ -236,15 +223,13 @@ void TFpelkin::selectCurrency(CurrencyTable::Slot slot, QObject* sender)
 
 void TFpelkin::setconvcaptions()
 {
-    const auto show = [](QPushButton* button, const std::string& caption, const std::string& from,
-                         const std::string& to) {
-        button->setText(fromSingleByte(caption));
-        button->setAccessibleName(QStringLiteral("Convert %1 to %2").arg(fromSingleByte(from), fromSingleByte(to)));
-    };
-    const std::string& cur1 = table_->cur(CurrencyTable::currency1);
-    const std::string& cur2 = table_->cur(CurrencyTable::currency2);
-    show(ui->dmeuro, table_->dmeuroCaption(), cur1, cur2);
-    show(ui->eurodm, table_->eurodmCaption(), cur2, cur1);
+    for (const Conversion direction : {Conversion::toCurrency2, Conversion::toCurrency1}) {
+        QAbstractButton* button = conversionKeys_[static_cast<std::size_t>(direction)];
+        button->setText(fromSingleByte(table_->caption(direction)));
+        button->setAccessibleName(QStringLiteral("Convert %1 to %2")
+                                      .arg(fromSingleByte(table_->cur(CurrencyTable::from(direction))),
+                                           fromSingleByte(table_->cur(CurrencyTable::into(direction)))));
+    }
 }
 
 void TFpelkin::Addcurrency1Click(QObject*)

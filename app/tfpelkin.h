@@ -9,9 +9,12 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
+class QAbstractButton;
 class QDialog;
 
 namespace Ui {
@@ -50,24 +53,24 @@ private:
     // A typed character, and a key that types none, by Qt's name for it.
     void FormKeyPress(QObject* sender, QChar key);
     void FormKeyDown(QObject* sender, int key);
-    void eurodmClick(QObject* sender);
-    void dmeuroClick(QObject* sender);
+    // The two conversion keys, and the items of both currency menus.
+    void conversionClick(QObject* sender, Conversion direction);
     void About1Click(QObject* sender);
     void Exit1Click(QObject* sender);
     void Copy1Click(QObject* sender);
-    void ATS1Click(QObject* sender);
-    void ATS2Click(QObject* sender);
+    void currencyClick(QObject* sender, CurrencyTable::Slot slot);
     void Addcurrency1Click(QObject* sender);
     void Paste1Click(QObject* sender);
 
     void bindControls();
-    template <class Control, class Signal> void bind(Control* control, Signal signal, Handler handler);
+    template <class Control, class Signal, class... Args>
+    void bind(Control* control, Signal signal, void (TFpelkin::*handler)(QObject*, Args...),
+              std::type_identity_t<Args>... args);
     template <class Steps> void handle(Steps&& steps);
     void pressMapped(std::optional<Key> key);
     void showcalculator();
     void setconvcaptions();
     void addCurrencyItems(std::size_t row, QObject* owner);
-    void selectCurrency(CurrencyTable::Slot slot, QObject* sender);
 
     std::unique_ptr<Ui::TFpelkin> ui;
     SeparatorSource separator_;
@@ -76,6 +79,8 @@ private:
     // Built by FormCreate, so its rate texts carry the separator of that moment.
     std::optional<CurrencyTable> table_;
     std::optional<CurrencyMenus> menus_;
+    // By direction, as the key table binds them.
+    std::array<QAbstractButton*, 2> conversionKeys_{};
     QDialog* about_ = nullptr;
     QDialog* addCurrency_ = nullptr;
     // Set while a typed digit or separator is handled: the screen reader has

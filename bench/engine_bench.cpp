@@ -218,8 +218,8 @@ void keyReplay(benchmark::State& state)
             switch (p.kind) {
             case Press::key: calc.press(p.pressed); break;
             case Press::paste: calc.paste(p.text); break;
-            case Press::toEuro: convert(table.dmeuroFactors()); break;
-            case Press::fromEuro: convert(table.eurodmFactors()); break;
+            case Press::toEuro: convert(table.factors(Conversion::toCurrency2)); break;
+            case Press::fromEuro: convert(table.factors(Conversion::toCurrency1)); break;
             }
         }
         benchmark::DoNotOptimize(calc.caption().data());

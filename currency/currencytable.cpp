@@ -46,8 +46,8 @@ CurrencyTable::CurrencyTable(char separator)
         symbols_.emplace_back(builtinCurrencies[row].symbol);
         ratelist_.push_back(numtotext(officialRate(row), separator));
     }
-    rate1_ = texttonum(ratelist_[startingRows[currency1]], separator);
-    rate2_ = texttonum(ratelist_[startingRows[currency2]], separator);
+    for (const Slot slot : {currency1, currency2})
+        rate_[slot] = texttonum(ratelist_[startingRows[slot]], separator);
 }
 
 void CurrencyTable::append(std::string symbol, std::string rateText)
@@ -80,19 +80,13 @@ std::string CurrencyTable::description(std::size_t row, char separator) const
 
 void CurrencyTable::select(Slot slot, std::size_t row, char separator)
 {
-    (slot == currency1 ? cur1_ : cur2_) = std::string_view(symbols_.at(row)).substr(0, 3);
-    Extended value = texttonum(ratelist_.at(row), separator);
-    (slot == currency1 ? rate1_ : rate2_) = value;
+    cur_[slot] = std::string_view(symbols_.at(row)).substr(0, 3);
+    rate_[slot] = texttonum(ratelist_.at(row), separator);
 }
 
-std::string CurrencyTable::dmeuroCaption() const
+std::string CurrencyTable::caption(Conversion direction) const
 {
-    return cur1_ + " => " + cur2_;
-}
-
-std::string CurrencyTable::eurodmCaption() const
-{
-    return cur2_ + " => " + cur1_;
+    return cur_[from(direction)] + " => " + cur_[into(direction)];
 }
 
 NewCurrencyVerdict checkNewCurrency(std::string_view rateText, std::string_view symbolText,

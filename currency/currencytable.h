@@ -73,6 +73,9 @@ std::string builtinCurrencyList();
 // Currency 1 and currency 2 as the window opens.
 inline constexpr std::array<std::size_t, 2> startingRows = {builtinRow("DEM"), builtinRow("EUR")};
 
+// The two conversion keys, which convert between the selected currencies.
+enum class Conversion { toCurrency2, toCurrency1 };
+
 // A conversion of the entry: entry × multiplier ÷ divisor.
 struct ConversionFactors {
     Extended multiplier;
@@ -105,25 +108,33 @@ public:
     // if its text no longer reads; the symbol stays changed then, the rate not.
     void select(Slot slot, std::size_t row, char separator);
 
-    const std::string& cur(Slot slot) const { return slot == currency1 ? cur1_ : cur2_; }
-    Extended rate(Slot slot) const { return slot == currency1 ? rate1_ : rate2_; }
+    const std::string& cur(Slot slot) const { return cur_[slot]; }
 
-    // "DEM => EUR" and "EUR => DEM" for the two conversion buttons.
-    std::string dmeuroCaption() const;
-    std::string eurodmCaption() const;
+    // The slot a conversion reads its amount in, and the slot it converts into.
+    static constexpr Slot from(Conversion direction)
+    {
+        return direction == Conversion::toCurrency2 ? currency1 : currency2;
+    }
+    static constexpr Slot into(Conversion direction)
+    {
+        return direction == Conversion::toCurrency2 ? currency2 : currency1;
+    }
 
-    // Currency 1 into currency 2, and back.
-    ConversionFactors dmeuroFactors() const { return {rate2_, rate1_}; }
-    ConversionFactors eurodmFactors() const { return {rate1_, rate2_}; }
+    // "DEM => EUR" for the key that converts into currency 2, "EUR => DEM" back.
+    std::string caption(Conversion direction) const;
+    // Through the euro: the multiplier is the rate of the currency converted into.
+    ConversionFactors factors(Conversion direction) const
+    {
+        return {rate_[into(direction)], rate_[from(direction)]};
+    }
 
 private:
     std::vector<std::string> symbols_;
     std::vector<std::string> ratelist_;
-    std::string cur1_ = builtinCurrencies[startingRows[currency1]].symbol;
-    std::string cur2_ = builtinCurrencies[startingRows[currency2]].symbol;
+    std::array<std::string, 2> cur_ = {builtinCurrencies[startingRows[currency1]].symbol,
+                                       builtinCurrencies[startingRows[currency2]].symbol};
     // Read back from the rate texts, so they are the same on every processor.
-    Extended rate1_ = 0;
-    Extended rate2_ = 0;
+    std::array<Extended, 2> rate_ = {0, 0};
 };
 
 // What OK in the add-currency dialog makes of its two fields. The symbol is read

@@ -1,4 +1,5 @@
 #include "currency/currencytable.h"
+#include "tests/support/currencyrate.h"
 
 #include <cmath>
 #include <cstdint>
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (added) {
             // The new row is selectable and converts.
             table.select(pelkin::CurrencyTable::currency1, table.size() - 1, separator);
-            if (!(table.rate(pelkin::CurrencyTable::currency1) > 0))
+            if (!(pelkin::rateOf(table, pelkin::CurrencyTable::currency1) > 0))
                 std::abort();
             // Its description holds for either separator, read or not.
             for (char shown : {',', '.'})

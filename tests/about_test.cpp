@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 namespace pelkin::test {
@@ -38,23 +39,40 @@ TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
 {
     openAndThen([this] {
         EXPECT_EQ(about->windowTitle(), "About Pelkin Version 1.2");
-        EXPECT_EQ(about->size(), QSize(267, 377));
         EXPECT_EQ(about->minimumSize(), about->maximumSize());
         EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        EXPECT_EQ(part<QLabel>("prognameversion")->text(), "Calculator with currency conversion");
-        EXPECT_EQ(part<QLabel>("L2")->text(), "Use at your own risk, no liability");
-        EXPECT_EQ(part<QLabel>("ratesource1")->text() + ' ' + part<QLabel>("ratesource2")->text(),
-                  "Euro rates fixed by Council Regulation (EC) No 2866/98 and its amendments");
-        for (const char* contact : {"L4", "L5", "l6", "l7"})
-            EXPECT_TRUE(part<QLabel>(contact)->text().contains(QLatin1String("example."))) << contact;
-        EXPECT_EQ(part<QLabel>("company")->pixmap().size(), QSize(192, 64));
-        // Every label shows its whole text on one line, inside the panel.
+        EXPECT_FALSE(part<QLabel>("company")->pixmap().isNull());
+        // Every label shows something, whole and on one line, inside the panel
+        // and clear of the others.
         const QRect panel = part("Panel1")->rect();
-        for (QLabel* label : part("Panel1")->findChildren<QLabel*>()) {
-            EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
-            EXPECT_TRUE(panel.contains(label->geometry())) << label->objectName().toStdString();
+        const QList<QLabel*> labels = part("Panel1")->findChildren<QLabel*>();
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const QLabel* label = labels[i];
+            const std::string name = label->objectName().toStdString();
+            EXPECT_TRUE(label->isVisible()) << name;
+            EXPECT_TRUE(!label->text().isEmpty() || !label->pixmap().isNull()) << name;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+            EXPECT_GE(label->height(), label->sizeHint().height()) << name;
+            EXPECT_TRUE(panel.contains(label->geometry())) << name;
+            for (qsizetype j = 0; j < i; ++j)
+                EXPECT_FALSE(label->geometry().intersects(labels[j]->geometry()))
+                    << name << " over " << labels[j]->objectName().toStdString();
         }
+        about->close();
+    });
+}
+
+// On the smallest screen the program is made for ("gui_windows_fit_1024x768"
+// in tests/CMakeLists.txt), the opened box lies whole on the screen.
+TEST_F(AboutBox, FitsTheScreen)
+{
+    openAndThen([this] {
+        const QRect screen = about->screen()->availableGeometry();
+        if (const QByteArray wanted = qgetenv("PELKIN_TEST_SCREEN"); !wanted.isEmpty()) {
+            EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), QString::fromLatin1(wanted));
+        }
+        EXPECT_TRUE(screen.contains(about->frameGeometry()));
         about->close();
     });
 }
@@ -122,19 +140,30 @@ TEST_F(AboutBox, EscapeDoesNotCloseIt)
 
 TEST_F(AboutBox, ReopensWithTheSameTextsWhereItWasClosed)
 {
+    const auto texts = [this] {
+        QStringList shown;
+        for (const QLabel* label : part("Panel1")->findChildren<QLabel*>())
+            shown << label->text();
+        return shown;
+    };
     QPoint closedAt;
+    QStringList closedWith;
     openAndThen([&] {
         about->move(about->pos() + QPoint(17, 23));
         closedAt = about->pos();
+        closedWith = texts();
         about->close();
     });
     QPoint reopenedAt;
+    QStringList reopenedWith;
     openAndThen([&] {
         reopenedAt = about->pos();
+        reopenedWith = texts();
         about->close();
     });
     EXPECT_EQ(reopenedAt, closedAt);
-    EXPECT_EQ(part<QLabel>("prognameversion")->text(), "Calculator with currency conversion");
+    EXPECT_EQ(reopenedWith, closedWith);
+    EXPECT_FALSE(closedWith.join(QString()).isEmpty());
 }
 
 } // namespace

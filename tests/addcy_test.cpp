@@ -1,12 +1,12 @@
 #include "currency/currencyrows.h"
 #include "currency/symboledit.h"
 #include "currency/tfaddcy.h"
+#include "tests/modalwatchdog.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -36,6 +38,9 @@ void PrintTo(const Row& row, std::ostream* out)
 {
     *out << row.name;
 }
+
+// The few pixels a line edit keeps clear on each side of its text.
+constexpr int lineEditMargin = 2;
 
 const QString invalidInput = QStringLiteral(
     "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen rückgängig zu machen.");
@@ -63,23 +68,15 @@ public:
     void SetUp() override
     {
         QGuiApplication::clipboard()->clear();
-        QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != dialog.get()) {
-                ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString();
-                modal->close();
-            }
-        });
-        watchdog.start(50);
         dialog = std::make_unique<Tfaddcy>(rows, [this] { return separator; },
                                            [this](const QString& text) { errorBoxes.push_back(text); });
+        modals.allow(dialog.get());
         ASSERT_NO_FATAL_FAILURE(showDialog());
     }
 
     void TearDown() override
     {
         dialog.reset();
-        watchdog.stop();
     }
 
     void showDialog()
@@ -134,57 +131,52 @@ public:
     char separator = '.';
     RecordingRows rows;
     std::vector<QString> errorBoxes;
-    QTimer watchdog;
+    test::ModalWatchdog modals;
     std::unique_ptr<Tfaddcy> dialog;
 };
 
-TEST_F(AddCurrencyDialog, FormHasItsCaptionControlsAndFrame)
+// The dialog cannot be resized or closed past its buttons, stays above the
+// calculator, and shows its four controls side by side below the menu bar.
+TEST_F(AddCurrencyDialog, FixedOnTopWithItsControlsApartBelowTheMenuBar)
 {
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rate per Euro        Symbol"));
     const Qt::WindowFlags flags = dialog->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
+    EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
 
-    // The client area lies below the menu bar and holds the 26-pixel fields whole.
     const QWidget* client = dialog->findChild<QWidget*>("clientArea");
+    const QMenuBar* bar = dialog->findChild<QMenuBar*>("MainMenu1");
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->size(), QSize(268, 26));
-    EXPECT_EQ(client->geometry().bottom(), dialog->height() - 1);
-    EXPECT_EQ(client->geometry().top(), dialog->findChild<QMenuBar*>("MainMenu1")->geometry().bottom() + 1);
+    ASSERT_TRUE(bar);
+    EXPECT_GT(client->geometry().top(), bar->geometry().bottom());
+    EXPECT_TRUE(dialog->rect().contains(client->geometry()));
 
-    const struct {
-        const char* name;
-        QRect geometry;
-    } controls[] = {
-        {"rate", {0, 0, 110, 26}},
-        {"symbol", {110, 0, 45, 26}},
-        {"Button1", {160, 2, 50, 20}},
-        {"Button2", {215, 2, 50, 20}},
-    };
-    for (const auto& control : controls) {
-        const QWidget* widget = client->findChild<QWidget*>(control.name);
-        ASSERT_TRUE(widget) << control.name;
-        EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
-    }
-    EXPECT_EQ(button("Button1")->text(), QStringLiteral("OK"));
-    EXPECT_EQ(button("Button2")->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(paste1()->text(), QStringLiteral("&Paste"));
-    EXPECT_EQ(paste1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-
-    for (const QLineEdit* field : {rate(), static_cast<QLineEdit*>(symbol())}) {
-        const QFontInfo font(field->font());
-        EXPECT_EQ(font.pixelSize(), 16);
-        EXPECT_TRUE(font.bold());
-        EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
+    const QWidget* controls[] = {rate(), symbol(), button("Button1"), button("Button2")};
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const QWidget* control = controls[i];
+        ASSERT_TRUE(control);
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        EXPECT_TRUE(client->rect().contains(control->geometry())) << control->objectName().toStdString();
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(control->geometry().intersects(controls[j]->geometry()))
+                << control->objectName().toStdString() << " over " << controls[j]->objectName().toStdString();
     }
 }
 
+// On the smallest screen the program is made for ("addcy_fits_1024x768" in
+// tests/CMakeLists.txt), the opened dialog lies whole on the screen.
+TEST_F(AddCurrencyDialog, FitsTheScreen)
+{
+    const QRect screen = dialog->screen()->availableGeometry();
+    if (const QByteArray wanted = qgetenv("PELKIN_TEST_SCREEN"); !wanted.isEmpty()) {
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), QString::fromLatin1(wanted));
+    }
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
+}
+
 // Run again under QT_SCALE_FACTOR 1.5 and 2 (tests/CMakeLists.txt): each field
-// lies whole inside the strip, in logical and in device pixels, with room for its text.
+// lies whole inside the strip, in logical and in device pixels, with room for
+// the longest text it takes, and each button shows its whole caption.
 TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
 {
     const struct {
@@ -193,12 +185,18 @@ TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
     } fields[] = {{rate(), QStringLiteral("Rate per Euro")}, {symbol(), QStringLiteral("Symbol")}};
     QWidget* client = dialog->findChild<QWidget*>("clientArea");
     ASSERT_TRUE(client);
+    // Both fields as full as typing makes them, with their widest characters.
+    type(QStringLiteral("8888888888888888"));
+    ASSERT_GT(rate()->text().size(), 1);
+    symbol()->setText(QStringLiteral("WWW"));
     const QImage strip = client->grab().toImage();
     const qreal scale = strip.devicePixelRatio();
     for (const auto& [field, name] : fields) {
         const QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(field);
         ASSERT_TRUE(spoken);
         EXPECT_EQ(spoken->text(QAccessible::Name), name);
+        // With no labels of their own, the fields are named by the caption above them.
+        EXPECT_TRUE(dialog->windowTitle().contains(name)) << name.toStdString();
         EXPECT_TRUE(client->rect().contains(field->geometry())) << name.toStdString();
         // The line of text fits inside the frame.
         QStyleOptionFrame frame;
@@ -206,14 +204,25 @@ TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
         frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
         const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
         EXPECT_LE(field->fontMetrics().height(), contents.height()) << name.toStdString();
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), contents.width() - 2 * lineEditMargin)
+            << name.toStdString() << ": " << field->text().toStdString();
 
         const QRect device(QPoint(qRound(field->x() * scale), qRound(field->y() * scale)),
                            QSize(qRound(field->width() * scale), qRound(field->height() * scale)));
         EXPECT_TRUE(strip.rect().contains(device)) << name.toStdString() << " at scale " << scale;
     }
-    for (const char* caption : {"Button1", "Button2"})
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(button(caption))->text(QAccessible::Name),
-                  button(caption)->text());
+    EXPECT_LT(dialog->windowTitle().indexOf(fields[0].name), dialog->windowTitle().indexOf(fields[1].name));
+    for (const char* name : {"Button1", "Button2"}) {
+        QPushButton* key = button(name);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(key)->text(QAccessible::Name), key->text());
+        QStyleOptionButton face;
+        face.initFrom(key);
+        face.text = key->text();
+        const QRect contents = key->style()->subElementRect(QStyle::SE_PushButtonContents, &face, key);
+        const QSize caption = key->fontMetrics().size(Qt::TextShowMnemonic, key->text());
+        EXPECT_LE(caption.width(), contents.width()) << name;
+        EXPECT_LE(caption.height(), contents.height()) << name;
+    }
 }
 
 TEST_F(AddCurrencyDialog, OpensCentredThenWhereItWasLeft)

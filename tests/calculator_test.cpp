@@ -199,7 +199,7 @@ TEST_P(CalculatorTest, AGivenSecondOperandChainsLikeATypedOne)
 
     // The program's own use: summing amounts in several currencies.
     CurrencyTable table(separator);
-    const ConversionFactors toEuro = table.dmeuroFactors();
+    const ConversionFactors toEuro = table.factors(Conversion::toCurrency2);
     press(calc, "100 + 50");
     calc.convert(toEuro.multiplier, toEuro.divisor);
     EXPECT_EQ(calc.caption(), local("25,5645940598109 "));
@@ -729,7 +729,7 @@ TEST_P(RandomKeys, KeepTheInvariants)
             EXPECT_EQ(e.what(), conversionMessage(event.quote));
             if (const auto& selection = event.selection) {
                 EXPECT_EQ(table.cur(selection->slot), table.symbol(selection->row));
-                EXPECT_EQ(table.rate(selection->slot), selection->previousRate);
+                EXPECT_EQ(rateOf(table, selection->slot), selection->previousRate);
             }
             const CalcState& after = stateOf(calc);
             EXPECT_EQ(after.entry.text(), before.entry.text());

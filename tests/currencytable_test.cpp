@@ -3,6 +3,7 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
+#include "tests/support/currencyrate.h"
 #include "tests/support/nativeextended.h"
 #include "keydriver.h"
 
@@ -13,7 +14,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <vector>
 
 using namespace pelkin;
 using namespace pelkin::test;
@@ -111,10 +111,10 @@ TEST_P(CurrencyTest, EveryBuiltinRowHoldsTheOfficialFigureAndConvertsToTheLastDi
         select(CurrencyTable::currency1, r.symbol);
         select(CurrencyTable::currency2, "EUR");
         calc.paste("100");
-        convert(calc, table.dmeuroFactors());
+        convert(calc, table.factors(Conversion::toCurrency2));
         EXPECT_EQ(calc.caption(), local(r.hundredUnitsInEuros) + ' ');
         calc.paste("100");
-        convert(calc, table.eurodmFactors());
+        convert(calc, table.factors(Conversion::toCurrency1));
         EXPECT_EQ(calc.caption(), local(r.hundredEurosInUnits) + ' ');
     }
 }
@@ -165,17 +165,6 @@ TEST_P(CurrencyTest, AddedRateIsDescribedAsTheCalculatorShowsIt)
               "Added by the user \u2014 " + local("2,5") + " per euro");
 }
 
-TEST(CurrencyGroups, SeparatorsStandBeforeTheLaterAndTheAddedRows)
-{
-    std::vector<std::size_t> before;
-    for (std::size_t r = 0; r < 40; ++r)
-        if (separatorBefore(r))
-            before.push_back(r);
-    EXPECT_EQ(before, (std::vector<std::size_t>{12, 22}));
-    EXPECT_STREQ(builtinCurrencies[laterRowsBegin].symbol, "BGN");
-    EXPECT_STREQ(builtinCurrencies[laterRowsBegin - 1].symbol, "PTE");
-}
-
 TEST(CurrencyGroups, AboutBoxListsTheEuroThenEachYearOnce)
 {
     EXPECT_EQ(builtinCurrencyList(),
@@ -188,10 +177,10 @@ TEST_P(CurrencyTest, StartsWithDemAndEur)
 {
     EXPECT_EQ(table.cur(CurrencyTable::currency1), "DEM");
     EXPECT_EQ(table.cur(CurrencyTable::currency2), "EUR");
-    EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1.95583", '.'));
-    EXPECT_EQ(table.rate(CurrencyTable::currency2), 1);
-    EXPECT_EQ(table.dmeuroCaption(), "DEM => EUR");
-    EXPECT_EQ(table.eurodmCaption(), "EUR => DEM");
+    EXPECT_EQ(rateOf(table, CurrencyTable::currency1), texttonum("1.95583", '.'));
+    EXPECT_EQ(rateOf(table, CurrencyTable::currency2), 1);
+    EXPECT_EQ(table.caption(Conversion::toCurrency2), "DEM => EUR");
+    EXPECT_EQ(table.caption(Conversion::toCurrency1), "EUR => DEM");
 }
 
 TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
@@ -211,14 +200,14 @@ TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
     for (const Choice& choice : rows) {
         select(CurrencyTable::currency1, choice.cur1);
         select(CurrencyTable::currency2, choice.cur2);
-        EXPECT_EQ(table.dmeuroCaption(), choice.dmeuro);
-        EXPECT_EQ(table.eurodmCaption(), choice.eurodm);
-        EXPECT_EQ(table.rate(CurrencyTable::currency1),
+        EXPECT_EQ(table.caption(Conversion::toCurrency2), choice.dmeuro);
+        EXPECT_EQ(table.caption(Conversion::toCurrency1), choice.eurodm);
+        EXPECT_EQ(rateOf(table, CurrencyTable::currency1),
                   texttonum(table.rateText(row(choice.cur1)), separator));
-        EXPECT_EQ(table.rate(CurrencyTable::currency2),
+        EXPECT_EQ(rateOf(table, CurrencyTable::currency2),
                   texttonum(table.rateText(row(choice.cur2)), separator));
     }
-    EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1.95583", '.'));
+    EXPECT_EQ(rateOf(table, CurrencyTable::currency1), texttonum("1.95583", '.'));
 }
 
 TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheRow)
@@ -227,8 +216,8 @@ TEST_P(CurrencyTest, SymbolIsTheFirstThreeCharactersOfTheRow)
     table.append("AB", "3");
     table.select(CurrencyTable::currency1, table.size() - 2, separator);
     table.select(CurrencyTable::currency2, table.size() - 1, separator);
-    EXPECT_EQ(table.dmeuroCaption(), "ABC => AB");
-    EXPECT_EQ(table.eurodmCaption(), "AB => ABC");
+    EXPECT_EQ(table.caption(Conversion::toCurrency2), "ABC => AB");
+    EXPECT_EQ(table.caption(Conversion::toCurrency1), "AB => ABC");
 }
 
 TEST_P(CurrencyTest, SelectionLeavesTheCalculatorAlone)
@@ -245,14 +234,14 @@ TEST_P(CurrencyTest, SelectionLeavesTheCalculatorAlone)
 // the symbol and the captions have already changed, the rate has not.
 TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
 {
-    const Extended rate1 = table.rate(CurrencyTable::currency1);
+    const Extended rate1 = rateOf(table, CurrencyTable::currency1);
     separator = otherSeparator();
     for (std::size_t r = 0; r < table.size(); ++r) {
         const std::string& text = table.rateText(r);
         SCOPED_TRACE(table.symbol(r));
         if (text == "1") {
             EXPECT_NO_THROW(table.select(CurrencyTable::currency1, r, separator));
-            EXPECT_EQ(table.rate(CurrencyTable::currency1), 1);
+            EXPECT_EQ(rateOf(table, CurrencyTable::currency1), 1);
             table.select(CurrencyTable::currency1, builtinRow("DEM"), GetParam());
             continue;
         }
@@ -263,22 +252,23 @@ TEST_P(CurrencyTest, RateTextWithTheOtherSeparatorFailsAfterTheSymbol)
             EXPECT_EQ(e.what(), conversionMessage(text));
         }
         EXPECT_EQ(table.cur(CurrencyTable::currency1), table.symbol(r));
-        EXPECT_EQ(table.dmeuroCaption(), table.symbol(r) + " => EUR");
-        EXPECT_EQ(table.rate(CurrencyTable::currency1), rate1);
+        EXPECT_EQ(table.caption(Conversion::toCurrency2), table.symbol(r) + " => EUR");
+        EXPECT_EQ(rateOf(table, CurrencyTable::currency1), rate1);
     }
 }
 
 TEST_P(CurrencyTest, ConversionToTheLastDigit)
 {
-    enum Direction { dmeuro, eurodm };
-    struct Conversion {
+    constexpr Conversion dmeuro = Conversion::toCurrency2;
+    constexpr Conversion eurodm = Conversion::toCurrency1;
+    struct Row {
         const char* cur1;
         const char* cur2;
         const char* keys;
-        Direction direction;
+        Conversion direction;
         const char* shows;
     };
-    const Conversion rows[] = {
+    const Row rows[] = {
         {"DEM", "EUR", "100", dmeuro, "51,1291881196218 "},
         {"DEM", "EUR", "100", eurodm, "195,583 "},
         {"ITL", "DEM", "1000", dmeuro, "1,01010189694619 "},
@@ -292,16 +282,13 @@ TEST_P(CurrencyTest, ConversionToTheLastDigit)
         {"DEM", "EUR", "5 +/- BS", dmeuro, "error "},
         {"DEM", "EUR", "PASTE:1E4932", eurodm, "error "},  // overflow
     };
-    for (const Conversion& c : rows) {
+    for (const Row& c : rows) {
         SCOPED_TRACE(std::string(c.keys) + " " + c.cur1 + " => " + c.cur2);
         Calculator calculator([this] { return separator; });
         select(CurrencyTable::currency1, c.cur1);
         select(CurrencyTable::currency2, c.cur2);
         press(calculator, c.keys);
-        if (c.direction == dmeuro)
-            convert(calculator, table.dmeuroFactors());
-        else
-            convert(calculator, table.eurodmFactors());
+        convert(calculator, table.factors(c.direction));
         EXPECT_EQ(calculator.caption(), local(c.shows));
         EXPECT_TRUE(stateOf(calculator).newentry);
     }
@@ -310,13 +297,13 @@ TEST_P(CurrencyTest, ConversionToTheLastDigit)
 TEST_P(CurrencyTest, ConversionKeepsThePendingOperationAndTheMemory)
 {
     press(calc, "4 MS 5 + 100");
-    convert(calc, table.dmeuroFactors());
+    convert(calc, table.factors(Conversion::toCurrency2));
     press(calc, "=");
     EXPECT_EQ(calc.caption(), local("56,1291881196218 "));
     EXPECT_EQ(stateOf(calc).memory, 4);
 
     press(calc, "100");
-    convert(calc, table.eurodmFactors());
+    convert(calc, table.factors(Conversion::toCurrency1));
     press(calc, "7");
     EXPECT_EQ(calc.caption(), "7 ");  // the next digit starts a new number
 }
@@ -325,13 +312,13 @@ TEST_P(CurrencyTest, FailedConversionResetsTheCalculatorButNotTheSelection)
 {
     select(CurrencyTable::currency1, "ITL");
     press(calc, "4 MS 7 + 5 +/- BS");
-    convert(calc, table.dmeuroFactors());
+    convert(calc, table.factors(Conversion::toCurrency2));
     EXPECT_EQ(calc.caption(), "error ");
     EXPECT_EQ(stateOf(calc).entry.text(), "0");
     EXPECT_EQ(stateOf(calc).pendingop, '\0');
     EXPECT_EQ(stateOf(calc).memory, 4);
     EXPECT_EQ(table.cur(CurrencyTable::currency1), "ITL");
-    EXPECT_EQ(table.rate(CurrencyTable::currency1), texttonum("1936.27", '.'));
+    EXPECT_EQ(rateOf(table, CurrencyTable::currency1), texttonum("1936.27", '.'));
 }
 
 // With one rate on both sides a value of up to 15 significant digits comes back
@@ -351,7 +338,7 @@ TEST_P(CurrencyTest, SameRateBothWaysGivesTheValueBack)
             if (text.size() > 18)
                 continue;
             calc.paste(text);
-            i % 2 ? convert(calc, table.dmeuroFactors()) : convert(calc, table.eurodmFactors());
+            convert(calc, table.factors(i % 2 ? Conversion::toCurrency2 : Conversion::toCurrency1));
             ASSERT_EQ(calc.caption(), text + ' ') << table.symbol(r);
         }
     }

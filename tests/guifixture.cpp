@@ -17,33 +17,6 @@ QStringList checkedItems(const QMenu* menu)
     return names;
 }
 
-
-ModalWatchdog::ModalWatchdog()
-{
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { check(); });
-    timer_.start();
-}
-
-void ModalWatchdog::expect(std::function<void(QWidget*)> action)
-{
-    action_ = std::move(action);
-}
-
-void ModalWatchdog::check()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
-        return;
-    if (action_) {
-        auto action = std::exchange(action_, {});
-        action(modal);
-        return;
-    }
-    ADD_FAILURE() << "unexpected modal window: " << modal->windowTitle().toStdString();
-    modal->close();
-}
-
 void GuiTest::SetUp()
 {
     openWindow(',');

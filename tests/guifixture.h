@@ -2,6 +2,8 @@
 
 #include "about/tfabout.h"
 #include "app/tfpelkin.h"
+#include "tests/localized.h"
+#include "tests/modalwatchdog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,19 +27,11 @@ namespace pelkin::test {
 // The object names of a menu's checked items.
 QStringList checkedItems(const QMenu* menu);
 
-// Fails the test instead of hanging when a modal window opens that the test did
-// not announce; an announced one is handed to the test's action.
-class ModalWatchdog {
-public:
-    ModalWatchdog();
-    void expect(std::function<void(QWidget*)> action);
-    bool pending() const { return static_cast<bool>(action_); }
-
-private:
-    void check();
-    QTimer timer_;
-    std::function<void(QWidget*)> action_;
-};
+// A row written for the "," locale, as the window shows it under `separator`.
+inline QString localized(const char* text, char separator)
+{
+    return QString::fromStdString(localized(std::string_view(text), separator));
+}
 
 // A fresh main window and about box per test, shown and active, with the error
 // box observed instead of shown. The separator is the window's source and may

@@ -12,16 +12,6 @@
 namespace pelkin::test {
 namespace {
 
-// Rows are written for the "," locale; under "." the two characters trade places.
-QString localized(const char* text, char separator)
-{
-    QString out = QString::fromLatin1(text);
-    if (separator == '.')
-        for (QChar& c : out)
-            c = c == u',' ? u'.' : c == u'.' ? u',' : c;
-    return out;
-}
-
 struct Keys {
     const char* typed;
     const char* shows;
@@ -154,7 +144,7 @@ TEST_F(GuiTest, CharactersThatTypeNoKeyDoNothing)
 
 TEST_F(GuiTest, PeriodKeyIsNoDeleteKey)
 {
-    // Qt's code for "." is 46, the virtual key code of Delete.
+    // The period types the separator, or nothing; it never clears the entry as Delete does.
     type("7+5.");
     EXPECT_EQ(display(), "5 ");
     type("=");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/localized.h"
 #include "tests/support/calculatorinside.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 #include <string_view>
 
 namespace pelkin::test {
-
-// Rows are written for the "," locale; under "." the two characters trade places,
-// so "1.5" stays "the other separator" in both runs.
-inline std::string localized(std::string_view text, char separator)
-{
-    std::string out(text);
-    if (separator == '.')
-        for (char& c : out)
-            c = c == ',' ? '.' : c == '.' ? ',' : c;
-    return out;
-}
 
 // One button of the window by its key name (calc/keys.h). A run of digits and
 // "," types them one button at a time; PASTE:<text> pastes <text>, NOCLIP a

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -86,12 +88,70 @@ TEST_F(GuiTest, CurrencyMenusListTheTwelveRowsAsExclusiveGroups)
 
 TEST_F(GuiTest, WindowHasFixedSizeAndNoMaximiseButton)
 {
-    EXPECT_EQ(window->centralWidget()->size(), QSize(367, 230));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_EQ(find("display1")->geometry(), QRect(0, 0, 367, 50));
-    EXPECT_EQ(find("Panel2")->geometry(), QRect(0, 50, 367, 180));
+}
+
+// The display above the keys, each key whole inside the panel and clear of the
+// others, and each caption inside its key.
+TEST_F(GuiTest, EveryControlIsDrawnWholeWithItsCaption)
+{
+    const QWidget* readout = find("display1");
+    const QWidget* panel = find("Panel2");
+    ASSERT_TRUE(readout);
+    ASSERT_TRUE(panel);
+    const QRect central = window->centralWidget()->rect();
+    EXPECT_TRUE(central.contains(readout->geometry()));
+    EXPECT_TRUE(central.contains(panel->geometry()));
+    EXPECT_LT(readout->geometry().bottom(), panel->geometry().top());
+
+    const QList<QPushButton*> keys = panel->findChildren<QPushButton*>();
+    ASSERT_FALSE(keys.isEmpty());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QPushButton* key = keys[i];
+        const std::string name = key->objectName().toStdString();
+        EXPECT_TRUE(key->isVisible()) << name;
+        EXPECT_TRUE(panel->rect().contains(key->geometry())) << name;
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_FALSE(key->geometry().intersects(keys[j]->geometry()))
+                << name << " over " << keys[j]->objectName().toStdString();
+        QStyleOptionButton face;
+        face.initFrom(key);
+        face.text = key->text();
+        face.icon = key->icon();
+        face.iconSize = key->iconSize();
+        const QRect contents = key->style()->subElementRect(QStyle::SE_PushButtonContents, &face, key);
+        if (key->text().isEmpty()) {
+            EXPECT_FALSE(key->icon().isNull()) << name;
+            EXPECT_LE(key->iconSize().width(), contents.width()) << name;
+            EXPECT_LE(key->iconSize().height(), contents.height()) << name;
+            continue;
+        }
+        // The ink, centred as the style centres the line: a big glyph's line is
+        // taller than its key, its ink must not be.
+        const QFontMetrics metrics = key->fontMetrics();
+        const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                               metrics.size(Qt::TextShowMnemonic, key->text()), contents);
+        const QRect ink = metrics.tightBoundingRect(key->text()).translated(line.left(), line.top() + metrics.ascent());
+        EXPECT_LE(line.width(), contents.width()) << name << " " << key->text().toStdString();
+        EXPECT_TRUE(contents.contains(ink)) << name << " " << key->text().toStdString();
+    }
+}
+
+// On the smallest screen the program is made for ("gui_windows_fit_1024x768"
+// in tests/CMakeLists.txt), the window lies whole on the screen.
+TEST_F(GuiTest, MainWindowFitsTheScreen)
+{
+    window->hide();
+    centreOnScreen(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect screen = window->screen()->availableGeometry();
+    if (const QByteArray wanted = qgetenv("PELKIN_TEST_SCREEN"); !wanted.isEmpty()) {
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), QString::fromLatin1(wanted));
+    }
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
 }
 
 TEST_F(GuiTest, CentredOnTheScreen)

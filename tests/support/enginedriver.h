@@ -4,6 +4,7 @@
 #include "calc/errors.h"
 #include "currency/currencytable.h"
 #include "tests/support/calculatorinside.h"
+#include "tests/support/currencyrate.h"
 
 #include <iterator>
 #include <optional>
@@ -83,14 +84,14 @@ public:
             const std::size_t row = in.pick(static_cast<unsigned>(table_.size()));
             event.name = "select " + table_.symbol(row);
             event.quote = table_.rateText(row);
-            event.selection = Selection{slot, row, table_.rate(slot)};
+            event.selection = Selection{slot, row, rateOf(table_, slot)};
             table_.select(slot, row, separator_);
             break;
         }
         case 38: case 39: {
-            const bool toCurrency2 = in.pick(2);
-            const ConversionFactors factors = toCurrency2 ? table_.dmeuroFactors() : table_.eurodmFactors();
-            event.name = toCurrency2 ? "DMEURO" : "EURODM";
+            const Conversion direction = in.pick(2) ? Conversion::toCurrency2 : Conversion::toCurrency1;
+            const ConversionFactors factors = table_.factors(direction);
+            event.name = direction == Conversion::toCurrency2 ? "DMEURO" : "EURODM";
             calc_.convert(factors.multiplier, factors.divisor);
             break;
         }
