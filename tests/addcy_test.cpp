@@ -1,6 +1,6 @@
-#include "currency/currencyrows.h"
-#include "currency/symboledit.h"
-#include "currency/tfaddcy.h"
+#include "addcy/currencyrows.h"
+#include "addcy/symboledit.h"
+#include "addcy/tfaddcy.h"
 
 #include <QAccessible>
 #include <QAction>
