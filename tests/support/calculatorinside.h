@@ -10,19 +10,14 @@ namespace pelkin {
 
 // What the window never reads: the state behind the display and the separator
 // the engine asks for.
-struct CalculatorInside {
-    static const CalcState& state(const Calculator& calculator) { return calculator.s_; }
-    static char separator(const Calculator& calculator) { return calculator.separator_(); }
-};
-
 inline const CalcState& stateOf(const Calculator& calculator)
 {
-    return CalculatorInside::state(calculator);
+    return calculator.state();
 }
 
 inline char separatorOf(const Calculator& calculator)
 {
-    return CalculatorInside::separator(calculator);
+    return calculator.separator();
 }
 
 // The key of a short name (keyName), as tests, benchmarks and traces write it.
