@@ -160,9 +160,9 @@ TEST_F(GuiTest, EveryCaptionFitsItsKey)
 TEST_F(GuiTest, WindowIconCarriesEveryShippedSizeOnceShown)
 {
     const auto sizes = [this] {
-        QList<QSize> sizes = window->windowIcon().availableSizes();
-        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-        return sizes;
+        QList<QSize> offered = window->windowIcon().availableSizes();
+        std::sort(offered.begin(), offered.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        return offered;
     };
     const QList<QSize> shipped{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     EXPECT_TRUE(QTest::qWaitFor([&] { return sizes() == shipped; }));
