@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/platformstart.h"
+#include "winbase/pelkinversion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -185,7 +186,7 @@ std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place)
                               .toLocal8Bit(),
                           stdoutClosed);
         if (parser.isSet(versionOption))
-            return answer("Pelkin " PELKIN_VERSION "\n"
+            return answer(QByteArray(versionLine) + "\n"
                           "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
                           "This is free software: you are free to change and redistribute it.\n"
                           "There is NO WARRANTY, to the extent permitted by law.\n",

@@ -1,8 +1,8 @@
 #include "about/tfabout.h"
+#include "addcy/tfaddcy.h"
 #include "app/commandline.h"
 #include "app/platformstart.h"
 #include "app/tfpelkin.h"
-#include "currency/tfaddcy.h"
 #include "winbase/placement.h"
 
 #include <QApplication>

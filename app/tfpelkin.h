@@ -1,9 +1,9 @@
 #pragma once
 
+#include "addcy/currencyrows.h"
 #include "app/currencymenus.h"
 #include "app/localeseparator.h"
 #include "calc/calculator.h"
-#include "currency/currencyrows.h"
 #include "currency/currencytable.h"
 #include "winbase/errorbox.h"
 

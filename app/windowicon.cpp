@@ -116,9 +116,9 @@ private:
 
 } // namespace
 
-QIcon shippedIcon(const QString& directory)
+QIcon shippedIcon()
 {
-    const QDir dir(directory);
+    const QDir dir(QStringLiteral(":/icons"));
     QList<ShippedIconEngine::Bitmap> bitmaps;
     // A name filter would compile a regular expression, and load its library's
     // pages, for six names.

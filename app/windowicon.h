@@ -11,9 +11,9 @@ namespace pelkin {
 // converting the large sizes would otherwise delay the window's appearance.
 void setShippedIcon(QWidget& window);
 
-// The icon in `directory`: its bitmaps (pelkin-N.png) at their own sizes, which
-// are the sizes it offers, and pelkin.svg drawn at any other. Without Qt's SVG
-// reader, or without the SVG, the bitmaps serve every size as a plain icon's do.
-QIcon shippedIcon(const QString& directory = QStringLiteral(":/icons"));
+// The program's icon: its bitmaps (pelkin-N.png) at their own sizes, which are
+// the sizes it offers, and pelkin.svg drawn at any other. Without Qt's SVG
+// reader the bitmaps serve every size as a plain icon's do.
+QIcon shippedIcon();
 
 } // namespace pelkin

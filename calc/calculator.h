@@ -50,10 +50,12 @@ public:
     bool mrEnabled() const { return mrEnabled_; }
     // What Copy puts on the clipboard.
     std::string_view copytext() const { return caption(); }
+    // Everything behind the caption, and the separator the caption is written
+    // with, read-only.
+    const CalcState& state() const { return s_; }
+    char separator() const { return separator_(); }
 
 private:
-    friend struct CalculatorInside;  // tests read the state behind the view
-
     void btnclearClick();
     void btnceClick();
 

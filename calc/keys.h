@@ -66,11 +66,6 @@ constexpr const KeyRow& keyRow(Key key)
     return keyRows.at(static_cast<std::size_t>(key));
 }
 
-constexpr std::string_view keyName(Key key)
-{
-    return keyRow(key).name;
-}
-
 constexpr bool isDigitKey(Key key)
 {
     return key >= Key::digit0 && key <= Key::digit9;

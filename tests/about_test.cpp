@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutClosing, ::testing::Values(
     Closing{"Enter", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); }},
     Closing{"Space", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Space); }},
     Closing{"CloseBox", [](Tfabout& box) { box.close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AboutBox, NamesEveryBuiltInCurrencyWithTheSourceOfItsRate)
 {

@@ -1,6 +1,6 @@
-#include "currency/currencyrows.h"
-#include "currency/symboledit.h"
-#include "currency/tfaddcy.h"
+#include "addcy/currencyrows.h"
+#include "addcy/symboledit.h"
+#include "addcy/tfaddcy.h"
 #include "tests/modalwatchdog.h"
 
 #include <QAccessible>
@@ -279,7 +279,7 @@ const TypingRow typingRows[] = {
     {"StopsAtTen", '.', "123456789012", "1234567890"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, RateTyping, testing::ValuesIn(typingRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AddCurrencyDialog, RateFilterReadsTheSeparatorAtEachKey)
 {
@@ -356,7 +356,7 @@ const RateKeyRow rateKeyRows[] = {
     {"CtrlMTypingReturn", "12", Qt::Key_M, Qt::ControlModifier, "\r", "12"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, RateKey, testing::ValuesIn(rateKeyRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct PasteRow {
     const char* name;
@@ -400,7 +400,7 @@ const PasteRow pasteRows[] = {
     {"EmptyClipboardChangesNothing", "4", -1, QString(), "4"},
 };
 INSTANTIATE_TEST_SUITE_P(Clipboard, PasteRule, testing::ValuesIn(pasteRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AddCurrencyDialog, ClipboardWithoutTextChangesNothing)
 {
@@ -490,7 +490,7 @@ const OkRow okRows[] = {
     {"Tiny", '.', "0.00000001", true},
 };
 INSTANTIATE_TEST_SUITE_P(Rates, OkChecks, testing::ValuesIn(okRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AddCurrencyDialog, BadRateIsReportedBeforeTheSymbolIsLookedAt)
 {
@@ -603,7 +603,7 @@ const LeaveRow leaveRows[] = {
     {"FocusMovedByProgram", [](AddCurrencyDialog& test) { test.dialog->findChild<QWidget*>("rate")->setFocus(); }},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, IncompleteSymbol, testing::ValuesIn(leaveRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The real error box takes the activation away and gives it back; that is no
 // new entry into the field.
@@ -690,7 +690,7 @@ const CancelRow cancelRows[] = {
     {"Close", [](AddCurrencyDialog& test) { test.dialog->close(); }},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, Cancelling, testing::ValuesIn(cancelRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AddCurrencyDialog, EnterInTheFieldsPressesNoButton)
 {
@@ -737,7 +737,7 @@ const EnterOnButton enterRows[] = {
     {"KeypadEnterOnCancel", "Button2", Qt::Key_Enter, Qt::KeypadModifier, false},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, EnterOnAButton, testing::ValuesIn(enterRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AddCurrencyDialog, RepeatedSymbolsAndManyCurrenciesEachAddOneRow)
 {

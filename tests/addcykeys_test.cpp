@@ -49,7 +49,7 @@ TEST_P(RateKeyFilter, PassesOnlyDigitsAndTheLocaleSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, RateKeyFilter, testing::ValuesIn(rateKeyRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct SymbolLetterRow {
     const char* name;
@@ -96,6 +96,6 @@ TEST_P(SymbolLetters, AcceptLatin1LettersInUpperCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, SymbolLetters, testing::ValuesIn(symbolLetterRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

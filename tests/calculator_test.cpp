@@ -61,7 +61,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, CalculatorTest, testing::Values(',', '.'),
-                         [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
+                         [](const auto& row) { return row.param == ',' ? "comma" : "point"; });
 
 void expectResetState(const CalcState& s)
 {
@@ -667,8 +667,8 @@ class RandomKeys : public testing::TestWithParam<Locale> {};
 
 INSTANTIATE_TEST_SUITE_P(Locales, RandomKeys,
                          testing::Values(Locale::comma, Locale::point, Locale::changing),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& row) {
+                             switch (row.param) {
                              case Locale::comma: return "comma";
                              case Locale::point: return "point";
                              default: return "changing";

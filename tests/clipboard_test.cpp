@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(ClipboardTexts, Paste, ::testing::Values(
     Pasted{"LineBreaksBeforeMoreText", QStringLiteral("12") + QString(40, u'\n') + QStringLiteral("3"), "error "},
     Pasted{"ManyFinalLineBreaks", QStringLiteral("12") + QString(40, u'\n'), "error "},
     Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Copy puts the display text on the clipboard; pasting it back takes it as
 // the engine reads any text.
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, CopyAndPaste, ::testing::Values(
               "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
               "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 round",
               "999999999999999999,00 ", "", "error "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(GuiTest, PastedNumberIsTheSecondOperand)
 {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboards, PasteWithoutText, ::testing::Values(
         data->setData(QStringLiteral("application/x-other"), "42");
         return data;
     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Clipboards as other programs leave them: what reaches the engine is text or
 // nothing, and a pasted text that is no number shows "error ".
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboards, PasteForeignClipboard, ::testing::Values(
         data->setImageData(image);
         return data;
     }, "42 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A reader stops after what the first `enough` characters need; those must
 // come out as from the whole text, whatever bytes the owner sends, since

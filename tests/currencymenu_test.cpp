@@ -1,6 +1,6 @@
 #include "tests/guifixture.h"
 
-#include "currency/tfaddcy.h"
+#include "addcy/tfaddcy.h"
 
 #include <QLineEdit>
 #include <QMenu>

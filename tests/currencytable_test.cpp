@@ -56,7 +56,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, CurrencyTest, testing::Values(',', '.'),
-                         [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
+                         [](const auto& row) { return row.param == ',' ? "comma" : "point"; });
 
 // Each built-in row holds its official figure, stores it as numtotext writes it
 // and converts with its nearest extended value. The expected texts come from

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(AsDelivered, KeyEvent, ::testing::Values(
     KeyEventRow{"KeypadDeleteWithoutNumLock", ',', "7+5", Qt::Key_Delete, keypad, u"\x7f", "3\r", "10 "},
     KeyEventRow{"TabTypesNothingOfTheMap", ',', "12", Qt::Key_Tab, plain, u"\t", "", "12 "},
     KeyEventRow{"LineFeedIsNoReturn", ',', "2+3", Qt::Key_J, ctrl, u"\n", "", "3 "}
-), [](const auto& info) { return std::string(info.param.name); });
+), [](const auto& row) { return std::string(row.param.name); });
 
 // A character that types no key of the engine's table does nothing in the
 // window either: no shortcut or mnemonic takes it, and under "." the comma

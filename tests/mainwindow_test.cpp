@@ -7,7 +7,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QMenu>
@@ -16,7 +15,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -220,9 +218,9 @@ TEST_F(GuiTest, EveryCaptionFitsItsKey)
 TEST_F(GuiTest, WindowIconCarriesEveryShippedSizeOnceShown)
 {
     const auto sizes = [this] {
-        QList<QSize> sizes = window->windowIcon().availableSizes();
-        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-        return sizes;
+        QList<QSize> offered = window->windowIcon().availableSizes();
+        std::sort(offered.begin(), offered.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        return offered;
     };
     const QList<QSize> shipped{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     EXPECT_TRUE(QTest::qWaitFor([&] { return sizes() == shipped; }));
@@ -254,21 +252,22 @@ TEST(ShippedIcon, ShowsEachBitmapAtItsSizeAndTheSvgAtAnyOther)
     EXPECT_EQ(icon.pixmap(QSize(24, 24)).size(), QSize(24, 24));
 }
 
-TEST(ShippedIcon, WithoutTheSvgTheBitmapsServeAlone)
+// As where libqt6svg6 is not installed. Qt keeps a plugin once loaded, so this
+// runs in a process of its own (shipped_icon_without_svg_reader).
+TEST(ShippedIcon, WithoutQtsSvgReaderTheBitmapsServeAlone)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const char* size : {"16", "256"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(":/icons/pelkin-%1.png").arg(size),
-                                dir.filePath(QStringLiteral("pelkin-%1.png").arg(size))));
-    QFile broken(dir.filePath("pelkin.svg"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("<svg");
-    broken.close();
-    const QIcon icon = shippedIcon(dir.path());
-    EXPECT_EQ(icon.availableSizes().size(), 2);
-    EXPECT_EQ(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256));
-    EXPECT_EQ(icon.pixmap(QSize(64, 64)).size(), QSize(64, 64));
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    const bool svgLoaded = QImageReader::supportedImageFormats().contains("svg");
+    if (!svgLoaded) {
+        const QIcon icon = shippedIcon();
+        EXPECT_EQ(icon.availableSizes().size(), 6);
+        EXPECT_EQ(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256));
+        EXPECT_EQ(icon.pixmap(QSize(100, 100)).size(), QSize(100, 100));
+    }
+    QCoreApplication::setLibraryPaths(paths);
+    if (svgLoaded)
+        GTEST_SKIP() << "Qt's SVG reader is already loaded in this process";
 }
 
 struct Clicks {

@@ -81,7 +81,7 @@ TEST_P(CurrencyMenuKey, OpensItsMenuWithTheFirstRowHighlighted)
 INSTANTIATE_TEST_SUITE_P(AltDigits, CurrencyMenuKey, ::testing::Values(
     MenuKey{"Alt1", Qt::Key_1, "currency1", 0, "ATS1"},
     MenuKey{"Alt2", Qt::Key_2, "currency2", 1, "BEF2"}
-), [](const auto& info) { return std::string(info.param.name); });
+), [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MenuKeys, EscClosesACurrencyMenuAndASecondEscLeavesTheBar)
 {

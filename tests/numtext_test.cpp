@@ -33,7 +33,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, BothSeparators, testing::Values(',', '.'),
-                         [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
+                         [](const auto& row) { return row.param == ',' ? "comma" : "point"; });
 
 // Literals are the platform's long double, rounded once to the extended format;
 // the format's own constants come from their bits.
@@ -338,16 +338,19 @@ TEST_P(BothSeparators, NumtoentryRoundsLongResultsOnceAndKeepsTheExponent)
         EXPECT_EQ(numtoentry(texttonum(row.value, '.'), sep()), t(row.text)) << row.value;
 }
 
+// Room for 100 times a 64-bit significand; a GCC and Clang extension.
+__extension__ typedef unsigned __int128 Wide;
+
 // The engine's constant against integers alone: with the factor m·2^-70, m of
 // 64 bits, 100·m lies within 50 of 2^70, so no other extended is nearer 1/100.
 TEST(Numbers, PercentFactorIsTheNearestExtendedToOneHundredth)
 {
     ASSERT_EQ(signExponentOf(percentFactor()), 0x3FF8);
-    const unsigned __int128 significand = significandOf(percentFactor());
-    ASSERT_GE(significand, static_cast<unsigned __int128>(1) << 63);
-    const unsigned __int128 hundredfold = 100 * significand;
-    const unsigned __int128 target = static_cast<unsigned __int128>(1) << 70;
-    const unsigned __int128 distance = hundredfold > target ? hundredfold - target : target - hundredfold;
+    const Wide significand = significandOf(percentFactor());
+    ASSERT_GE(significand, static_cast<Wide>(1) << 63);
+    const Wide hundredfold = 100 * significand;
+    const Wide target = static_cast<Wide>(1) << 70;
+    const Wide distance = hundredfold > target ? hundredfold - target : target - hundredfold;
     EXPECT_LE(distance, 50u);
     EXPECT_EQ(percentFactor(), texttonum("0.01", '.'));
 }

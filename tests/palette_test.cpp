@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(DarkThemes, KeyCaptions, ::testing::Values(
     Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
     Theme{"BreezeDark", darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
     Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}
-), [](const auto& info) { return std::string(info.param.name); });
+), [](const auto& row) { return std::string(row.param.name); });
 
 // The blue keys' coding is their hue: on a dark key a blue caption must stay
 // blue, not a bluish white beside the digits' white.
@@ -230,7 +230,7 @@ TEST_P(LightKeyCaptions, KeepTheFacesColours)
 INSTANTIATE_TEST_SUITE_P(LightThemes, LightKeyCaptions, ::testing::Values(
     Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
     Theme{"White", QPalette(Qt::white, Qt::white)}
-), [](const auto& info) { return std::string(info.param.name); });
+), [](const auto& row) { return std::string(row.param.name); });
 
 class MenuBarHighlight : public KeyCaptions {};
 
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTheme, MenuBarHighlight, ::testing::Values(
     Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
     Theme{"BreezeDark", darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
     Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}
-), [](const auto& info) { return std::string(info.param.name); });
+), [](const auto& row) { return std::string(row.param.name); });
 
 // Vector glyphs fill every device pixel at any scale; a 16-pixel bitmap would
 // come back 16 pixels wide and be stretched, blurred, by the button.

@@ -1,12 +1,57 @@
-# cmake -DBUILD_DIR=... -DPREFIX=... -P shipped_names_check.cmake
+# cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DPREFIX=... -P shipped_names_check.cmake
 # (without BUILD_DIR: checks PREFIX/bin/pelkin as it is, such as an older build)
-# Installs the build into PREFIX and fails if the installed program carries a
-# name that only tests use: what tests need lives in tests/support or behind
-# one friend, and an error reporter is passed in, never set through a static.
+# Fails if the product's sources name what only tests use, if a product header
+# befriends a class of the tests, or if the installed program carries a
+# test-only name: what tests need lives in tests/support or goes through the
+# public door, and an error reporter is passed in, never set through a static.
 set(test_only_names
-  keyName keyNamed keyShortcuts KeyShortcut setErrorBoxObserver ErrorBoxObserver
-  "Calculator::state" "Calculator::separator" "Calculator::percentFactor"
-  CalculatorInside CurrencyTableInside extendedFromNative)
+  keyName keyNamed keyShortcuts KeyShortcut stateOf separatorOf extendedFromNative)
+set(product_folders calc currency winbase about addcy app)
+
+if(SOURCE_DIR)
+  # Each name must be one the tests use, or the check could never fail on it.
+  file(GLOB_RECURSE test_sources "${SOURCE_DIR}/tests/*.h" "${SOURCE_DIR}/tests/*.cpp")
+  set(test_text "")
+  foreach(file ${test_sources})
+    file(READ "${file}" text)
+    string(APPEND test_text "${text}")
+  endforeach()
+  foreach(name ${test_only_names})
+    if(NOT test_text MATCHES "[^A-Za-z0-9_]${name}[^A-Za-z0-9_]")
+      list(APPEND unknown "${name}")
+    endif()
+  endforeach()
+  if(unknown)
+    message(FATAL_ERROR "listed as test-only, but no test uses: ${unknown}")
+  endif()
+
+  set(product_globs "")
+  foreach(folder ${product_folders})
+    list(APPEND product_globs "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  endforeach()
+  file(GLOB_RECURSE product_sources RELATIVE "${SOURCE_DIR}" ${product_globs})
+  set(wrong "")
+  foreach(file ${product_sources})
+    file(READ "${SOURCE_DIR}/${file}" text)
+    foreach(name ${test_only_names})
+      if(text MATCHES "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)")
+        list(APPEND wrong "${file} names ${name}")
+      endif()
+    endforeach()
+    string(REGEX MATCHALL "friend[ \t\n]+(struct|class)[ \t\n]+[A-Za-z0-9_:]+" friends "${text}")
+    foreach(friend ${friends})
+      string(REGEX REPLACE ".*[ \t\n:]" "" friend "${friend}")
+      if(test_text MATCHES "(struct|class)[ \t\n]+${friend}[^A-Za-z0-9_]")
+        list(APPEND wrong "${file} befriends ${friend} of the tests")
+      endif()
+    endforeach()
+  endforeach()
+  if(wrong)
+    list(JOIN wrong "\n  " wrong)
+    message(FATAL_ERROR "the product's sources serve the tests:\n  ${wrong}")
+  endif()
+endif()
+
 if(BUILD_DIR)
   include(${CMAKE_CURRENT_LIST_DIR}/install_into.cmake)
   install_into("${BUILD_DIR}" "${PREFIX}")

@@ -173,7 +173,7 @@ void WaylandSelection::selection(void* data, wl_data_device*, wl_data_offer* off
 WaylandSelection::Offer* WaylandSelection::find(wl_data_offer* offer)
 {
     const auto known =
-        std::find_if(offers_.begin(), offers_.end(), [offer](const Offer& known) { return known.offer == offer; });
+        std::find_if(offers_.begin(), offers_.end(), [offer](const Offer& held) { return held.offer == offer; });
     return known == offers_.end() ? nullptr : &*known;
 }
 

@@ -10,22 +10,22 @@ namespace pelkin {
 
 // What the window never reads: the state behind the display and the separator
 // the engine asks for.
-struct CalculatorInside {
-    static const CalcState& state(const Calculator& calculator) { return calculator.s_; }
-    static char separator(const Calculator& calculator) { return calculator.separator_(); }
-};
-
 inline const CalcState& stateOf(const Calculator& calculator)
 {
-    return CalculatorInside::state(calculator);
+    return calculator.state();
 }
 
 inline char separatorOf(const Calculator& calculator)
 {
-    return CalculatorInside::separator(calculator);
+    return calculator.separator();
 }
 
-// The key of a short name (keyName), as tests, benchmarks and traces write it.
+// A key's short name, and the key of a short name, as tests, benchmarks and
+// traces write them.
+constexpr std::string_view keyName(Key key)
+{
+    return keyRow(key).name;
+}
 std::optional<Key> keyNamed(std::string_view name);
 
 } // namespace pelkin

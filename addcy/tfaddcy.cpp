@@ -1,4 +1,4 @@
-#include "currency/tfaddcy.h"
+#include "addcy/tfaddcy.h"
 
 #include "currency/addcykeys.h"
 #include "currency/currencytable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "addcy/currencyrows.h"
 #include "calc/separator.h"
-#include "currency/currencyrows.h"
 #include "winbase/errorbox.h"
 #include "winbase/ondemanddialog.h"
 

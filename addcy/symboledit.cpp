@@ -1,4 +1,4 @@
-#include "currency/symboledit.h"
+#include "addcy/symboledit.h"
 
 #include "currency/addcykeys.h"
 #include "winbase/errorbox.h"

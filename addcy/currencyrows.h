@@ -12,7 +12,7 @@ public:
     virtual void appendCurrencyRow(const QString& symbol, const QString& rateText, QObject* owner) = 0;
 
 protected:
-    ~CurrencyRows() = default;
+    virtual ~CurrencyRows() = default;
 };
 
 } // namespace pelkin
