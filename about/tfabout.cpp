@@ -12,7 +12,7 @@ namespace pelkin {
 
 // Given at construction: changing them later re-polishes every control.
 constexpr Qt::WindowFlags aboutFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                       Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 Tfabout::Tfabout(ErrorReporter errors, QWidget* parent)
     : OnDemandDialog(parent, aboutFlags)
@@ -29,7 +29,8 @@ void Tfabout::buildForm()
         QIcon(QStringLiteral(":/about/company.png")).pixmap(ui->company->size(), devicePixelRatioF()));
     setWindowTitle(QString::fromUtf8(aboutCaption));
     setFixedSize(size());
-    connect(ui->Okbtn, &QPushButton::clicked, this, [this] { runHandler(errors_, [this] { OkbtnClick(ui->Okbtn); }); });
+    connect(ui->Okbtn, &QPushButton::clicked, this,
+            [this] { runHandler(errors_, [this] { OkbtnClick(ui->Okbtn); }); });
     runHandler(errors_, [this] { FormCreate(this); });
 }
 

@@ -61,8 +61,10 @@ void SymbolEdit::refuseLeaving()
     QApplication::beep();
     if (const qsizetype firstEmpty = text().indexOf(placeholder); firstEmpty >= 0)
         setCursorPosition(firstEmpty);
-    reportError(errors_, QStringLiteral(
-        "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen rückgängig zu machen."));
+    reportError(
+        errors_,
+        QStringLiteral(
+            "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen rückgängig zu machen."));
 }
 
 void SymbolEdit::keyPressEvent(QKeyEvent* event)
@@ -97,12 +99,13 @@ void SymbolEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Moving and selecting leave the text alone; Qt may do those.
-    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End
-        || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
+        event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
         return QLineEdit::keyPressEvent(event);
     // Keys that type nothing, and commands, belong to the dialog.
-    if (key >= Qt::Key_Escape || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        || event->text().isEmpty())
+    if (key >= Qt::Key_Escape ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+        event->text().isEmpty())
         return event->ignore();
     for (char32_t typed : event->text().toUcs4())
         type(typed);
@@ -141,8 +144,8 @@ void SymbolEdit::focusOutEvent(QFocusEvent* event)
     // any other way within the dialog.
     const Qt::FocusReason reason = event->reason();
     const QWidget* next = QApplication::focusWidget();
-    if (!takingFocusBack_ && !mayBeLeft() && reason != Qt::ActiveWindowFocusReason
-        && reason != Qt::PopupFocusReason && next && next != this && next->window() == window()) {
+    if (!takingFocusBack_ && !mayBeLeft() && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason && next && next != this && next->window() == window()) {
         takingFocusBack_ = true;
         setFocus(Qt::OtherFocusReason);
         takingFocusBack_ = false;

@@ -18,7 +18,8 @@ namespace pelkin {
 Tfaddcy::Tfaddcy(CurrencyRows& rows, SeparatorSource separator, ErrorReporter errors, QWidget* parent)
     // A title and nothing else: no system menu, no close box. Given here, since
     // changing the flags later restyles every control.
-    : OnDemandDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : OnDemandDialog(parent,
+                     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , rows_(rows)
     , separator_(std::move(separator))
     , errors_(std::move(errors))
@@ -85,8 +86,8 @@ bool Tfaddcy::eventFilter(QObject* watched, QEvent* event)
 bool Tfaddcy::clickLeavesSymbol(const QMouseEvent& click)
 {
     const QWidget* target = childAt(click.position().toPoint());
-    if (!target || target == ui->symbol || !(target->focusPolicy() & Qt::ClickFocus) || !ui->symbol->hasFocus()
-        || ui->symbol->mayBeLeft())
+    if (!target || target == ui->symbol || !(target->focusPolicy() & Qt::ClickFocus) ||
+        !ui->symbol->hasFocus() || ui->symbol->mayBeLeft())
         return false;
     ui->symbol->refuseLeaving();
     return true;
@@ -150,10 +151,11 @@ void Tfaddcy::Paste1Click()
     runHandler(errors_, [this] {
         // Only the first line counts, and only as much of it as can matter, so
         // a huge clipboard never reaches the field.
-        const QString clip = clipboardText(FileAddresses::asText, qsizetype(rateLengthLimit) + 1).value_or(QString());
+        const QString clip =
+            clipboardText(FileAddresses::asText, qsizetype(rateLengthLimit) + 1).value_or(QString());
         qsizetype length = 0;
-        while (length < clip.size() && length <= qsizetype(rateLengthLimit) && clip[length] != u'\0'
-               && clip[length] != u'\r' && clip[length] != u'\n')
+        while (length < clip.size() && length <= qsizetype(rateLengthLimit) && clip[length] != u'\0' &&
+               clip[length] != u'\r' && clip[length] != u'\n')
             ++length;
         if (length == 0)
             return;

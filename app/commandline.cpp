@@ -27,9 +27,14 @@ constexpr int exitUsage = 2;
 // Options that QGuiApplication and QApplication take out of argv themselves;
 // the parser only has to let them through.
 constexpr const char* qtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "style",
-    "stylesheet", "session",
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "geometry",      "qwindowtitle",
+    "title",         "qwindowicon",
+    "icon",          "display",
+    "name",          "style",
+    "stylesheet",    "session",
 };
 constexpr const char* qtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
@@ -68,7 +73,7 @@ bool xServerAnswers(const std::string& display)
         return false;
     // A server that takes the connection and stays silent would hold the line back for ever.
     return xServerReply(display, std::chrono::steady_clock::now() + PlatformStartGuard::answerLimit) ==
-           ServerReply::answer;
+        ServerReply::answer;
 }
 
 bool waylandCompositorAnswers(const std::string& waylandDisplay)
@@ -124,8 +129,9 @@ std::string unansweredDisplay(const QString& platform, const QString& displayOpt
     if (tryWayland) {
         if (!reasons.empty())
             reasons += " and ";
-        reasons += waylandDisplay.empty() ? "WAYLAND_DISPLAY is not set"
-                                          : "no Wayland compositor answers at WAYLAND_DISPLAY=" + waylandDisplay;
+        reasons += waylandDisplay.empty()
+            ? "WAYLAND_DISPLAY is not set"
+            : "no Wayland compositor answers at WAYLAND_DISPLAY=" + waylandDisplay;
     }
     return reasons;
 }
@@ -155,8 +161,9 @@ std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place)
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QStringLiteral("Pocket calculator with currency conversion."));
         // Our own rather than addHelpOption(), whose --help-all only parse() would leave unanswered.
-        const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-                                            QStringLiteral("Displays this help."));
+        const QCommandLineOption helpOption(
+            {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+            QStringLiteral("Displays this help."));
         parser.addOption(helpOption);
         const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
                                                QStringLiteral("Displays version information."));
@@ -177,19 +184,24 @@ std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place)
             return exitUsage;
         }
         if (!parser.positionalArguments().isEmpty()) {
-            printTo(stderr, QStringLiteral("pelkin: unexpected argument '%1'\n").arg(parser.positionalArguments().first())
-                                + parser.helpText());
+            printTo(stderr,
+                    QStringLiteral("pelkin: unexpected argument '%1'\n")
+                            .arg(parser.positionalArguments().first()) +
+                        parser.helpText());
             return exitUsage;
         }
         if (parser.isSet(helpOption))
-            return answer((parser.helpText() + QStringLiteral("\nQt's own options are accepted too: see pelkin(1).\n"))
-                              .toLocal8Bit(),
-                          stdoutClosed);
+            return answer(
+                (parser.helpText() + QStringLiteral("\nQt's own options are accepted too: see pelkin(1).\n"))
+                    .toLocal8Bit(),
+                stdoutClosed);
         if (parser.isSet(versionOption))
-            return answer(QByteArray(versionLine) + "\n"
-                          "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                          "This is free software: you are free to change and redistribute it.\n"
-                          "There is NO WARRANTY, to the extent permitted by law.\n",
+            return answer(QByteArray(versionLine) +
+                              "\n"
+                              "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                              "<https://gnu.org/licenses/gpl.html>.\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n",
                           stdoutClosed);
         place.platform = parser.value(QStringLiteral("platform"));
         place.display = parser.value(QStringLiteral("display"));

@@ -21,7 +21,10 @@ QMenu* menuOf(const QAction* action)
 // A plain menu item like Qt's own, but with a description.
 class DescribedMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    explicit DescribedMenuItem(QAction* action) : action_(action) {}
+    explicit DescribedMenuItem(QAction* action)
+        : action_(action)
+    {
+    }
 
     bool isValid() const override { return action_ && menuOf(action_); }
     QObject* object() const override { return action_; }
@@ -30,7 +33,10 @@ public:
         QMenu* menu = menuOf(action_);
         return menu ? menu->window()->windowHandle() : nullptr;
     }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menuOf(action_)); }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(menuOf(action_));
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -70,7 +76,8 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override

@@ -27,7 +27,9 @@ void announce(QObject* display, const QString& value)
 }
 #else
 constexpr bool announces = false;
-void announce(QObject*, const QString&) {}
+void announce(QObject*, const QString&)
+{
+}
 #endif
 
 // A read-only text holding the number on display ("15", "error"), named by
@@ -36,7 +38,10 @@ void announce(QObject*, const QString&) {}
 // I would read a name equal to the text twice.
 class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit DisplayAccessible(DisplayPanel* panel) : QAccessibleWidget(panel, QAccessible::EditableText) {}
+    explicit DisplayAccessible(DisplayPanel* panel)
+        : QAccessibleWidget(panel, QAccessible::EditableText)
+    {
+    }
 
     QAccessible::State state() const override
     {
@@ -105,7 +110,8 @@ QAccessibleInterface* displayAccessible(const QString& className, QObject* objec
 
 } // namespace
 
-DisplayPanel::DisplayPanel(QWidget* parent) : QLabel(parent)
+DisplayPanel::DisplayPanel(QWidget* parent)
+    : QLabel(parent)
 {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(displayAccessible); });
@@ -162,8 +168,8 @@ void DisplayPanel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DisplayPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click)

@@ -12,7 +12,11 @@ constexpr qreal designSize = 16;
 
 class GlyphEngine : public QIconEngine {
 public:
-    GlyphEngine(Glyph glyph, const QColor& colour) : glyph_(glyph), colour_(colour) {}
+    GlyphEngine(Glyph glyph, const QColor& colour)
+        : glyph_(glyph)
+        , colour_(colour)
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {

@@ -22,11 +22,15 @@ void setPixelFont(QWidget& widget, int pixels, bool bold)
 int captionPixels(Face face)
 {
     switch (face) {
-    case Face::blue8: return 8;
-    case Face::blue21: return 21;
-    case Face::blue27: return 27;
+    case Face::blue8:
+        return 8;
+    case Face::blue21:
+        return 21;
+    case Face::blue27:
+        return 27;
     case Face::window:
-    case Face::blue13: break;
+    case Face::blue13:
+        break;
     }
     return 13;
 }

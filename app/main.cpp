@@ -27,7 +27,7 @@ bool waylandTeardownMayHang()
 {
     const QVersionNumber qt = QLibraryInfo::version();
     return QGuiApplication::platformName() == u"wayland" && qt.majorVersion() == 6 &&
-           (qt.minorVersion() == 4 || qt.minorVersion() == 8);
+        (qt.minorVersion() == 4 || qt.minorVersion() == 8);
 }
 
 } // namespace

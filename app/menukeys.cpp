@@ -32,7 +32,10 @@ void enterMenuBar(QMainWindow& window)
 // highlight that stands at least 3:1 from the bar.
 class KeyboardMenuBarStyle : public QProxyStyle {
 public:
-    KeyboardMenuBarStyle() : QProxyStyle(QApplication::style()->name()) {}
+    KeyboardMenuBarStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
 
     // The face's bar sets its items side by side, as narrow as their texts.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
@@ -44,7 +47,8 @@ public:
                      const QWidget* widget) const override
     {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element != CE_MenuBarItem || !item || !widget || !widget->hasFocus() || !(item->state & State_Selected)) {
+        if (element != CE_MenuBarItem || !item || !widget || !widget->hasFocus() ||
+            !(item->state & State_Selected)) {
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
@@ -77,10 +81,10 @@ void addMenuKeys(QMainWindow& window, QMenu& currency1, QMenu& currency2)
     window.menuBar()->setStyle(style);
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F10), &window), &QShortcut::activated, &window,
                      [&window] { enterMenuBar(window); });
-    QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_1), &window), &QShortcut::activated, &window,
-                     [&window, &currency1] { openMenu(window, currency1); });
-    QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_2), &window), &QShortcut::activated, &window,
-                     [&window, &currency2] { openMenu(window, currency2); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_1), &window), &QShortcut::activated,
+                     &window, [&window, &currency1] { openMenu(window, currency1); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_2), &window), &QShortcut::activated,
+                     &window, [&window, &currency2] { openMenu(window, currency2); });
 }
 
 } // namespace pelkin

@@ -43,9 +43,11 @@ bool endsTheProgram(QtMsgType type, const QString& text)
 bool readyBy(int fd, short events, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, events, 0};
-        const int count = ::poll(&ready, 1, static_cast<int>(std::max<decltype(left.count())>(left.count(), 0)));
+        const int count =
+            ::poll(&ready, 1, static_cast<int>(std::max<decltype(left.count())>(left.count(), 0)));
         if (count >= 0 || errno != EINTR)
             return count > 0;
     }
@@ -83,9 +85,10 @@ ServerReply waylandReply(std::chrono::steady_clock::time_point deadline)
     if (!display)
         return ServerReply::nobody;
     wl_callback* done = wl_display_sync(display);
-    const ServerReply reply = wl_display_flush(display) >= 0 && readyBy(wl_display_get_fd(display), POLLIN, deadline)
-                                  ? ServerReply::answer
-                                  : ServerReply::silence;
+    const ServerReply reply =
+        wl_display_flush(display) >= 0 && readyBy(wl_display_get_fd(display), POLLIN, deadline)
+        ? ServerReply::answer
+        : ServerReply::silence;
     wl_callback_destroy(done);
     wl_display_disconnect(display);
     return reply;
@@ -98,7 +101,7 @@ bool waylandCanBeAsked()
     const char* name = std::getenv("WAYLAND_DISPLAY");
     // A socket handed down is Qt's alone.
     return !std::getenv("WAYLAND_SOCKET") && name && *name &&
-           (*name == '/' || std::getenv("XDG_RUNTIME_DIR"));
+        (*name == '/' || std::getenv("XDG_RUNTIME_DIR"));
 }
 
 // Set before the handler that reads it on Qt's threads is installed.
@@ -114,7 +117,7 @@ void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const
     }
     if (lossSaid.exchange(true)) {
         for (;;)
-            ::pause();  // the first one ends the program
+            ::pause(); // the first one ends the program
     }
     next(type, context, text);
     std::fflush(stderr);
@@ -149,7 +152,8 @@ ServerReply xServerReply(const std::string& display, std::chrono::steady_clock::
         if (reply != ServerReply::nobody)
             return reply;
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        return askSocket(reinterpret_cast<const sockaddr*>(&address), sizeof address, hello, sizeof hello, deadline);
+        return askSocket(reinterpret_cast<const sockaddr*>(&address), sizeof address, hello, sizeof hello,
+                         deadline);
     }
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
@@ -164,8 +168,9 @@ ServerReply xServerReply(const std::string& display, std::chrono::steady_clock::
 }
 
 PlatformStartGuard::PlatformStartGuard(std::function<std::string()> failureLine, std::string xDisplay)
-    : failureLine_(std::move(failureLine)), xDisplay_(std::move(xDisplay)),
-      askWayland_(waylandCanBeAsked())
+    : failureLine_(std::move(failureLine))
+    , xDisplay_(std::move(xDisplay))
+    , askWayland_(waylandCanBeAsked())
 {
     {
         const std::lock_guard lock(handlerMutex);
@@ -208,7 +213,7 @@ void PlatformStartGuard::fail()
 {
     if (failing.exchange(true)) {
         for (;;)
-            ::pause();  // the first one ends the program
+            ::pause(); // the first one ends the program
     }
     const std::string line = failureLine_();
     std::fputs(line.c_str(), stderr);
@@ -221,7 +226,7 @@ bool PlatformStartGuard::aServerIsSilent() const
 {
     const auto deadline = std::chrono::steady_clock::now() + answerLimit;
     return xServerReply(xDisplay_, deadline) == ServerReply::silence ||
-           (askWayland_ && waylandReply(deadline) == ServerReply::silence);
+        (askWayland_ && waylandReply(deadline) == ServerReply::silence);
 }
 
 void PlatformStartGuard::watch()
@@ -247,8 +252,8 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext& contex
     if (endsTheProgram(type, text))
         active->fail();
     auto text8 = [](const char* s) { return std::string(s ? s : ""); };
-    active->held_.push_back({type, text8(context.category), text8(context.file), text8(context.function),
-                             context.line, text});
+    active->held_.push_back(
+        {type, text8(context.category), text8(context.file), text8(context.function), context.line, text});
 }
 
 } // namespace pelkin

@@ -57,7 +57,7 @@ private:
     const std::string xDisplay_;
     const bool askWayland_;
     QtMessageHandler previous_;
-    std::vector<HeldMessage> held_;  // under the file's handlerMutex: Qt's Wayland threads speak too
+    std::vector<HeldMessage> held_; // under the file's handlerMutex: Qt's Wayland threads speak too
     std::mutex mutex_;
     std::condition_variable startEnded_;
     bool ended_ = false;

@@ -23,8 +23,7 @@ namespace pelkin {
 
 // Given at construction: changing them later re-polishes every control.
 constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                            Qt::WindowCloseButtonHint;
+    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 TFpelkin::TFpelkin(SeparatorSource separator, ErrorReporter errors, QWidget* parent)
     : QMainWindow(parent, mainWindowFlags)
@@ -83,7 +82,7 @@ void TFpelkin::bindControls()
     }
 
     struct MenuBinding {
-        QAction* Ui::TFpelkin::*item;
+        decltype(&Ui::TFpelkin::Exit1) item;
         Handler handler;
     };
     static constexpr MenuBinding items[] = {
@@ -138,9 +137,9 @@ void TFpelkin::FormCreate(QObject*)
 
 void TFpelkin::addCurrencyItems(std::size_t row, QObject* owner)
 {
-    const std::array<QAction*, 2> items =
-        menus_->appendRow(fromSingleByte(table_->symbol(row)),
-                          QString::fromStdString(table_->description(row, separator_())), separatorBefore(row), owner);
+    const std::array<QAction*, 2> items = menus_->appendRow(
+        fromSingleByte(table_->symbol(row)), QString::fromStdString(table_->description(row, separator_())),
+        separatorBefore(row), owner);
     for (const CurrencyTable::Slot slot : {CurrencyTable::currency1, CurrencyTable::currency2})
         bind(items[slot], &QAction::triggered, &TFpelkin::currencyClick, slot);
 }
@@ -163,12 +162,17 @@ void TFpelkin::FormKeyDown(QObject*, int key)
 {
     // Keys that type no character, as the characters they stand for.
     switch (key) {
-    case Qt::Key_Backspace: return FormKeyPress(this, u'\b');
+    case Qt::Key_Backspace:
+        return FormKeyPress(this, u'\b');
     case Qt::Key_Return:
-    case Qt::Key_Enter: return FormKeyPress(this, u'\r');
-    case Qt::Key_Escape: return FormKeyPress(this, QChar(0x1b));
-    case Qt::Key_Delete: return pressMapped(Key::clearEntry);
-    default: break;
+    case Qt::Key_Enter:
+        return FormKeyPress(this, u'\r');
+    case Qt::Key_Escape:
+        return FormKeyPress(this, QChar(0x1b));
+    case Qt::Key_Delete:
+        return pressMapped(Key::clearEntry);
+    default:
+        break;
     }
 }
 

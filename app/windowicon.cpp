@@ -27,7 +27,11 @@ public:
         QString file;
     };
 
-    ShippedIconEngine(QList<Bitmap> bitmaps, QString svg) : bitmaps_(std::move(bitmaps)), svg_(std::move(svg)) {}
+    ShippedIconEngine(QList<Bitmap> bitmaps, QString svg)
+        : bitmaps_(std::move(bitmaps))
+        , svg_(std::move(svg))
+    {
+    }
 
     // As a plain icon's: the sizes of the normal, unchecked bitmaps.
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
@@ -94,15 +98,19 @@ private:
 // that the exposure starts has been flushed.
 class FirstExposure : public QObject {
 public:
-    explicit FirstExposure(QWidget& window) : QObject(&window), window_(window) {}
+    explicit FirstExposure(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && event->type() == QEvent::Show) {
             window_.removeEventFilter(this);
             window_.windowHandle()->installEventFilter(this);
-        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose
-                   && window_.windowHandle()->isExposed()) {
+        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose &&
+                   window_.windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, &window_, [&window = window_] { window.setWindowIcon(shippedIcon()); });
             deleteLater();

@@ -19,8 +19,14 @@ using namespace pelkin;
 // Inputs are written as the platform's long double and rounded once to the
 // format; each benchmark runs on the engine's type and on the software one.
 template <class T> T toValue(long double x);
-template <> [[maybe_unused]] long double toValue<long double>(long double x) { return x; }
-template <> SoftExtended toValue<SoftExtended>(long double x) { return SoftExtended::fromNative(x); }
+template <> [[maybe_unused]] long double toValue<long double>(long double x)
+{
+    return x;
+}
+template <> SoftExtended toValue<SoftExtended>(long double x)
+{
+    return SoftExtended::fromNative(x);
+}
 
 template <class T> std::vector<T> toValues(const std::vector<long double>& values)
 {
@@ -30,9 +36,15 @@ template <class T> std::vector<T> toValues(const std::vector<long double>& value
     return out;
 }
 
-std::string writeGeneral(Extended x, char separator) { return numtotext(x, separator); }
+std::string writeGeneral(Extended x, char separator)
+{
+    return numtotext(x, separator);
+}
 #if PELKIN_HARD_EXTENDED
-std::string writeGeneral(SoftExtended x, char separator) { return soft::numtotext(x, separator); }
+std::string writeGeneral(SoftExtended x, char separator)
+{
+    return soft::numtotext(x, separator);
+}
 std::string writeFixed(SoftExtended x, int decimals, char separator)
 {
     return soft::numtofixed(x, decimals, separator);
@@ -57,11 +69,35 @@ template <> SoftExtended read<SoftExtended>(const std::string& text, char separa
 // What the engine meets in use: everyday results, long fractions, both exponent
 // forms up to a few hundred, denormals, both signs.
 const std::vector<long double> everydayValues = {
-    0.0L, -0.0L, 15.0L, -2.5L, 1.0L / 3, 2.0L / 3, std::sqrt(2.0L), 0.1L + 0.2L, 0.0001L,
-    1e-5L, -2.5e-7L, 999999999999999.0L, 1e15L, 1234567890123456.0L, 1.5e300L,
-    100.0L / 1.95583L, 1.95583L, 1936.27L, 12.345L, -7.005L, 0x1p-16384L, -123456.789L,
-    9999999999999995.0L, -1.23456789012346e-100L, 0.125L, 123456789.0L * 987654321.0L,
-    999999999999999999.0L, 1000.0L * 1.95583L / 1936.27L, 42.0L,
+    0.0L,
+    -0.0L,
+    15.0L,
+    -2.5L,
+    1.0L / 3,
+    2.0L / 3,
+    std::sqrt(2.0L),
+    0.1L + 0.2L,
+    0.0001L,
+    1e-5L,
+    -2.5e-7L,
+    999999999999999.0L,
+    1e15L,
+    1234567890123456.0L,
+    1.5e300L,
+    100.0L / 1.95583L,
+    1.95583L,
+    1936.27L,
+    12.345L,
+    -7.005L,
+    0x1p-16384L,
+    -123456.789L,
+    9999999999999995.0L,
+    -1.23456789012346e-100L,
+    0.125L,
+    123456789.0L * 987654321.0L,
+    999999999999999999.0L,
+    1000.0L * 1.95583L / 1936.27L,
+    42.0L,
 };
 // Exponents in the thousands: the exact decimal expansion gets long.
 const std::vector<long double> rangeEndValues = {
@@ -74,17 +110,31 @@ struct Fixed {
     int decimals;
 };
 const std::vector<Fixed> fixedValues = {
-    {1234.567L, 2}, {1.25L, 1},     {1.005L, 2},   {2.675L, 2},  {-0.005L, 2},
-    {-0.0001L, 2},  {7.0L, 0},      {12.345L, 1},  {9.96L, 1},   {0.5L, 0},
-    {-2.5L, 0},     {0.125L, 2},    {1e18L, 2},    {1.5e20L, 0}, {999999999999999999.0L, 2},
+    {1234.567L, 2}, {1.25L, 1},     {1.005L, 2},
+    {2.675L, 2},    {-0.005L, 2},   {-0.0001L, 2},
+    {7.0L, 0},      {12.345L, 1},   {9.96L, 1},
+    {0.5L, 0},      {-2.5L, 0},     {0.125L, 2},
+    {1e18L, 2},     {1.5e20L, 0},   {999999999999999999.0L, 2},
     {0.0L, 2},      {1.0L / 3, 16}, {100.0L / 1.95583L, 13},
 };
 
 const std::vector<std::string> everydayTexts = {
-    "12",           "0,333333333333333", "1,21932631112635E17", "-2,5E-7",
-    "999999999999999999,00", " 12 ",     "1,5E300",             "0,0001",
-    "51,1291881196218", "-1,23456789012346E-10", "1,4142135623731", "007",
-    ",5",           "-1,23456789012346E-100", "123456789012345678", "13,7603",
+    "12",
+    "0,333333333333333",
+    "1,21932631112635E17",
+    "-2,5E-7",
+    "999999999999999999,00",
+    " 12 ",
+    "1,5E300",
+    "0,0001",
+    "51,1291881196218",
+    "-1,23456789012346E-10",
+    "1,4142135623731",
+    "007",
+    ",5",
+    "-1,23456789012346E-100",
+    "123456789012345678",
+    "13,7603",
 };
 const std::vector<std::string> rangeEndTexts = {
     "1E4932", "1E-4950", "1,18973149535723E4932", "-1,23456789012346E-4000", "1E1152",
@@ -125,15 +175,15 @@ template <class T> void texttonumParse(benchmark::State& state, const std::vecto
 // MPFR one; where the engine is the software one there is only "engine".
 template <class T> void registerNumberTexts(const std::string& path)
 {
-    benchmark::RegisterBenchmark(("numtotextGeneral/" + path + "_everyday").c_str(),
-                                 numtotextGeneral<T>, everydayValues);
-    benchmark::RegisterBenchmark(("numtotextGeneral/" + path + "_rangeEnds").c_str(),
-                                 numtotextGeneral<T>, rangeEndValues);
+    benchmark::RegisterBenchmark(("numtotextGeneral/" + path + "_everyday").c_str(), numtotextGeneral<T>,
+                                 everydayValues);
+    benchmark::RegisterBenchmark(("numtotextGeneral/" + path + "_rangeEnds").c_str(), numtotextGeneral<T>,
+                                 rangeEndValues);
     benchmark::RegisterBenchmark(("numtofixedDecimals/" + path).c_str(), numtofixedDecimals<T>);
-    benchmark::RegisterBenchmark(("texttonumParse/" + path + "_everyday").c_str(),
-                                 texttonumParse<T>, everydayTexts);
-    benchmark::RegisterBenchmark(("texttonumParse/" + path + "_rangeEnds").c_str(),
-                                 texttonumParse<T>, rangeEndTexts);
+    benchmark::RegisterBenchmark(("texttonumParse/" + path + "_everyday").c_str(), texttonumParse<T>,
+                                 everydayTexts);
+    benchmark::RegisterBenchmark(("texttonumParse/" + path + "_rangeEnds").c_str(), texttonumParse<T>,
+                                 rangeEndTexts);
 }
 
 [[maybe_unused]] const bool numberTextsRegistered = [] {
@@ -211,23 +261,33 @@ void keyReplay(benchmark::State& state)
     const std::vector<Press> presses = parseSession();
     Calculator calc([] { return ','; });
     CurrencyTable table(',');
-    const auto convert = [&calc](ConversionFactors factors) { calc.convert(factors.multiplier, factors.divisor); };
+    const auto convert = [&calc](ConversionFactors factors) {
+        calc.convert(factors.multiplier, factors.divisor);
+    };
     for (auto _ : state) {
         calc = Calculator([] { return ','; });
         for (const Press& p : presses) {
             switch (p.kind) {
-            case Press::key: calc.press(p.pressed); break;
-            case Press::paste: calc.paste(p.text); break;
-            case Press::toEuro: convert(table.factors(Conversion::toCurrency2)); break;
-            case Press::fromEuro: convert(table.factors(Conversion::toCurrency1)); break;
+            case Press::key:
+                calc.press(p.pressed);
+                break;
+            case Press::paste:
+                calc.paste(p.text);
+                break;
+            case Press::toEuro:
+                convert(table.factors(Conversion::toCurrency2));
+                break;
+            case Press::fromEuro:
+                convert(table.factors(Conversion::toCurrency1));
+                break;
             }
         }
         benchmark::DoNotOptimize(calc.caption().data());
     }
     state.counters["keys"] = static_cast<double>(presses.size());
-    state.counters["per_key"] = benchmark::Counter(
-        static_cast<double>(presses.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_key"] =
+        benchmark::Counter(static_cast<double>(presses.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(keyReplay);
 

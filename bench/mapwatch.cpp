@@ -85,7 +85,8 @@ int main(int argc, char* argv[])
     pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (mapped == Clock::time_point{} && Clock::now() < deadline) {
         poll(&watch, 1, 100);
-        while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{xcb_poll_for_event(connection), &std::free}) {
+        while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{
+            xcb_poll_for_event(connection), &std::free}) {
             if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
                 continue;
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
@@ -118,8 +119,8 @@ int main(int argc, char* argv[])
     const auto ms = [](const timeval& t) {
         return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec);
     };
-    std::printf("%.1f %ld %.1f %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(), rss,
-                ms(usage.ru_utime) + ms(usage.ru_stime), cpuAtMap);
+    std::printf("%.1f %ld %.1f %.1f\n", std::chrono::duration<double, std::milli>(mapped - start).count(),
+                rss, ms(usage.ru_utime) + ms(usage.ru_stime), cpuAtMap);
     xcb_disconnect(connection);
     return 0;
 }

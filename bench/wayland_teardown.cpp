@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
         exit->setShortcut(QKeySequence(QStringLiteral("Alt+X")));
         QObject::connect(exit, &QAction::triggered, &window, &QWidget::close);
     } else {
-        QTimer::singleShot(200, &window, &QWidget::close);  // once the compositor has had a frame
+        QTimer::singleShot(200, &window, &QWidget::close); // once the compositor has had a frame
     }
     window.setFixedSize(367, 249);
     window.show();

@@ -37,10 +37,14 @@ Extended divide(Extended dividend, Extended divisor)
 Extended apply(Extended left, char op, Extended right)
 {
     switch (op) {
-    case '+': return checked(left + right);
-    case '-': return checked(left - right);
-    case '*': return checked(left * right);
-    default: return divide(left, right);
+    case '+':
+        return checked(left + right);
+    case '-':
+        return checked(left - right);
+    case '*':
+        return checked(left * right);
+    default:
+        return divide(left, right);
     }
 }
 
@@ -335,27 +339,66 @@ void Calculator::paste(std::optional<std::string_view> clipboardText)
 void Calculator::press(Key key)
 {
     switch (key) {
-    case Key::digit0: case Key::digit1: case Key::digit2: case Key::digit3: case Key::digit4:
-    case Key::digit5: case Key::digit6: case Key::digit7: case Key::digit8: case Key::digit9:
+    case Key::digit0:
+    case Key::digit1:
+    case Key::digit2:
+    case Key::digit3:
+    case Key::digit4:
+    case Key::digit5:
+    case Key::digit6:
+    case Key::digit7:
+    case Key::digit8:
+    case Key::digit9:
         adddigit(static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(Key::digit0))));
         break;
-    case Key::separator: btncommaClick(); break;
-    case Key::plus: case Key::minus: case Key::multiply: case Key::divide:
+    case Key::separator:
+        btncommaClick();
+        break;
+    case Key::plus:
+    case Key::minus:
+    case Key::multiply:
+    case Key::divide:
         setoperator(keyRow(key).typedBy.front());
         break;
-    case Key::equals: btnenter(); break;
-    case Key::percent: btnprozentClick(); break;
-    case Key::squareRoot: btnsquarerootClick(); break;
-    case Key::changeSign: vorzeichenclick(); break;
-    case Key::backspace: backspaceClick(); break;
-    case Key::clearEntry: btnceClick(); break;
-    case Key::clear: btnclearClick(); break;
-    case Key::memoryClear: btnmcClick(); break;
-    case Key::memoryRecall: btnmrClick(); break;
-    case Key::memoryStore: btnmsClick(); break;
-    case Key::memoryAdd: btnmplusClick(); break;
-    case Key::round: roundClick(); break;
-    case Key::displayClick: display1Click(); break;
+    case Key::equals:
+        btnenter();
+        break;
+    case Key::percent:
+        btnprozentClick();
+        break;
+    case Key::squareRoot:
+        btnsquarerootClick();
+        break;
+    case Key::changeSign:
+        vorzeichenclick();
+        break;
+    case Key::backspace:
+        backspaceClick();
+        break;
+    case Key::clearEntry:
+        btnceClick();
+        break;
+    case Key::clear:
+        btnclearClick();
+        break;
+    case Key::memoryClear:
+        btnmcClick();
+        break;
+    case Key::memoryRecall:
+        btnmrClick();
+        break;
+    case Key::memoryStore:
+        btnmsClick();
+        break;
+    case Key::memoryAdd:
+        btnmplusClick();
+        break;
+    case Key::round:
+        roundClick();
+        break;
+    case Key::displayClick:
+        display1Click();
+        break;
     }
 }
 

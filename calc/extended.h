@@ -48,10 +48,22 @@ inline std::uint64_t significandOf(long double x)
     return significand;
 }
 
-inline long double sqrt(long double x) { return std::sqrt(x); }
-inline bool isnan(long double x) { return std::isnan(x); }
-inline bool isinf(long double x) { return std::isinf(x); }
-inline bool signbit(long double x) { return std::signbit(x); }
+inline long double sqrt(long double x)
+{
+    return std::sqrt(x);
+}
+inline bool isnan(long double x)
+{
+    return std::isnan(x);
+}
+inline bool isinf(long double x)
+{
+    return std::isinf(x);
+}
+inline bool signbit(long double x)
+{
+    return std::signbit(x);
+}
 
 inline bool hasZeroExponent(long double x)
 {
@@ -69,8 +81,14 @@ inline SoftExtended extendedFromBits(std::uint16_t signExponent, std::uint64_t s
     return SoftExtended::fromBits(signExponent, significand);
 }
 
-inline std::uint16_t signExponentOf(SoftExtended x) { return x.signExponent(); }
-inline std::uint64_t significandOf(SoftExtended x) { return x.significand(); }
+inline std::uint16_t signExponentOf(SoftExtended x)
+{
+    return x.signExponent();
+}
+inline std::uint64_t significandOf(SoftExtended x)
+{
+    return x.significand();
+}
 #endif
 
 } // namespace pelkin

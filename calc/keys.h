@@ -9,13 +9,34 @@ namespace pelkin {
 // Every key of the calculator, whether a button, a typed character or a test's
 // name for it reaches it: Calculator::press(Key) runs its handler.
 enum class Key {
-    digit0, digit1, digit2, digit3, digit4, digit5, digit6, digit7, digit8, digit9,
+    digit0,
+    digit1,
+    digit2,
+    digit3,
+    digit4,
+    digit5,
+    digit6,
+    digit7,
+    digit8,
+    digit9,
     separator,
-    plus, minus, multiply, divide,
-    equals, percent, squareRoot, changeSign, backspace,
-    clearEntry, clear,
-    memoryClear, memoryRecall, memoryStore, memoryAdd,
-    round, displayClick,
+    plus,
+    minus,
+    multiply,
+    divide,
+    equals,
+    percent,
+    squareRoot,
+    changeSign,
+    backspace,
+    clearEntry,
+    clear,
+    memoryClear,
+    memoryRecall,
+    memoryStore,
+    memoryAdd,
+    round,
+    displayClick,
 };
 
 inline constexpr int keyCount = static_cast<int>(Key::displayClick) + 1;
@@ -30,6 +51,7 @@ struct KeyRow {
     std::string_view typedBy;
 };
 
+// clang-format off
 inline constexpr std::array<KeyRow, keyCount> keyRows = {{
     {Key::digit0, "0", "0"},
     {Key::digit1, "1", "1"},
@@ -60,6 +82,7 @@ inline constexpr std::array<KeyRow, keyCount> keyRows = {{
     {Key::round, "ROUND", ""},
     {Key::displayClick, "DISPLAY", ""},
 }};
+// clang-format on
 
 constexpr const KeyRow& keyRow(Key key)
 {

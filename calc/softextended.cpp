@@ -42,8 +42,7 @@ public:
         std::uint64_t significand = value.significand();
         if (biased == exponentMask) {
             const bool infinite = (significand << 1) == 0;
-            mpfr_custom_init_set(x_, sign * (infinite ? MPFR_INF_KIND : MPFR_NAN_KIND), 0,
-                                 precision, limbs_);
+            mpfr_custom_init_set(x_, sign * (infinite ? MPFR_INF_KIND : MPFR_NAN_KIND), 0, precision, limbs_);
             return;
         }
         if (significand == 0) {
@@ -72,8 +71,8 @@ public:
         const mpfr_exp_t exponent = mpfr_get_exp(x_);
         std::uint64_t significand = getLimbs();
         if (exponent >= smallestNormalExponent)
-            return SoftExtended::fromBits(
-                sign | static_cast<std::uint16_t>(exponent - 1 + exponentBias), significand);
+            return SoftExtended::fromBits(sign | static_cast<std::uint16_t>(exponent - 1 + exponentBias),
+                                          significand);
         // Rounded to whole multiples of the smallest denormal before, so the shift drops zeros.
         return SoftExtended::fromBits(sign, significand >> (smallestNormalExponent - exponent));
     }
@@ -125,8 +124,8 @@ SoftExtended::SoftExtended(Integer integer)
     const long long value = integer.value;
     if (value == 0)
         return;
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const int shift = std::countl_zero(magnitude);
     significand_ = magnitude << shift;
     signExponent_ = static_cast<std::uint16_t>((value < 0 ? signBit : 0) | (exponentBias + 63 - shift));
@@ -139,10 +138,22 @@ SoftExtended SoftExtended::fromNative(long double value)
     return finish(r, mpfr_set_ld(r.get(), value, MPFR_RNDN));
 }
 
-SoftExtended operator+(SoftExtended a, SoftExtended b) { return binary(mpfr_add, a, b); }
-SoftExtended operator-(SoftExtended a, SoftExtended b) { return binary(mpfr_sub, a, b); }
-SoftExtended operator*(SoftExtended a, SoftExtended b) { return binary(mpfr_mul, a, b); }
-SoftExtended operator/(SoftExtended a, SoftExtended b) { return binary(mpfr_div, a, b); }
+SoftExtended operator+(SoftExtended a, SoftExtended b)
+{
+    return binary(mpfr_add, a, b);
+}
+SoftExtended operator-(SoftExtended a, SoftExtended b)
+{
+    return binary(mpfr_sub, a, b);
+}
+SoftExtended operator*(SoftExtended a, SoftExtended b)
+{
+    return binary(mpfr_mul, a, b);
+}
+SoftExtended operator/(SoftExtended a, SoftExtended b)
+{
+    return binary(mpfr_div, a, b);
+}
 
 SoftExtended sqrt(SoftExtended a)
 {
@@ -174,9 +185,7 @@ std::partial_ordering operator<=>(SoftExtended a, SoftExtended b)
     if (aNegative != bNegative)
         return aNegative ? std::partial_ordering::less : std::partial_ordering::greater;
     // Exponent field, then significand, orders magnitudes, denormals included.
-    auto magnitude = [](SoftExtended x) {
-        return std::pair(x.signExponent_ & exponentMask, x.significand_);
-    };
+    auto magnitude = [](SoftExtended x) { return std::pair(x.signExponent_ & exponentMask, x.significand_); };
     std::partial_ordering order = magnitude(a) <=> magnitude(b);
     return aNegative ? 0 <=> order : order;
 }

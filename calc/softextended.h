@@ -15,8 +15,8 @@ public:
     constexpr SoftExtended() = default;
     // Integers are exact; floating-point values go through fromNative only, so a
     // literal of another format never slips in.
-    template <std::signed_integral I>
-    SoftExtended(I value) : SoftExtended(Integer{static_cast<long long>(value)})
+    template <std::signed_integral I> SoftExtended(I value)
+        : SoftExtended(Integer{static_cast<long long>(value)})
     {
     }
 
@@ -63,9 +63,15 @@ private:
 SoftExtended sqrt(SoftExtended x);
 bool isnan(SoftExtended x);
 bool isinf(SoftExtended x);
-inline bool signbit(SoftExtended x) { return (x.signExponent() & 0x8000) != 0; }
+inline bool signbit(SoftExtended x)
+{
+    return (x.signExponent() & 0x8000) != 0;
+}
 // Zero, negative zero and the denormals: the values written "0".
-inline bool hasZeroExponent(SoftExtended x) { return (x.signExponent() & 0x7FFF) == 0; }
+inline bool hasZeroExponent(SoftExtended x)
+{
+    return (x.signExponent() & 0x7FFF) == 0;
+}
 
 // The magnitude of a finite non-zero value as 0.d1…d18 × 10^exponent, rounded to
 // nearest even, d1 not zero.

@@ -60,8 +60,8 @@ std::string CurrencyTable::description(std::size_t row, char separator) const
 {
     if (row < builtinRowsEnd) {
         const BuiltinCurrency& currency = builtinCurrencies[row];
-        std::string text = std::string(currency.name) + " \u2014 " +
-                           numtotext(officialRate(row), separator) + " per euro";
+        std::string text =
+            std::string(currency.name) + " \u2014 " + numtotext(officialRate(row), separator) + " per euro";
         if (currency.fixedIn != 0)
             text += ", fixed 1 January " + std::to_string(currency.fixedIn);
         return text;
@@ -89,8 +89,7 @@ std::string CurrencyTable::caption(Conversion direction) const
     return cur_[from(direction)] + " => " + cur_[into(direction)];
 }
 
-NewCurrencyVerdict checkNewCurrency(std::string_view rateText, std::string_view symbolText,
-                                    char separator)
+NewCurrencyVerdict checkNewCurrency(std::string_view rateText, std::string_view symbolText, char separator)
 {
     try {
         if (!(texttonum(rateText, separator) > 0))

@@ -17,9 +17,9 @@ namespace pelkin {
 // alphabetical order. Each was fixed for the 1 January of the year it joined.
 struct BuiltinCurrency {
     const char* symbol;
-    const char* ratePerEuro;  // read by texttonum with '.', whatever the locale
+    const char* ratePerEuro; // read by texttonum with '.', whatever the locale
     const char* name;
-    int fixedIn;  // 0 for the euro itself
+    int fixedIn; // 0 for the euro itself
 };
 inline constexpr BuiltinCurrency builtinCurrencies[] = {
     {"ATS", "13.7603", "Austrian schilling", 1999},
@@ -140,7 +140,6 @@ private:
 // What OK in the add-currency dialog makes of its two fields. The symbol is read
 // with a blank for every empty position.
 enum class NewCurrencyVerdict { added, badRate, noSymbol };
-NewCurrencyVerdict checkNewCurrency(std::string_view rateText, std::string_view symbolText,
-                                    char separator);
+NewCurrencyVerdict checkNewCurrency(std::string_view rateText, std::string_view symbolText, char separator);
 
 } // namespace pelkin

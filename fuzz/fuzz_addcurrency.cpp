@@ -16,7 +16,8 @@ namespace {
 std::regex numberGrammar(char separator)
 {
     const std::string point = std::string("[") + separator + "]";
-    return std::regex(" *([+-]?)([0-9]+(" + point + "[0-9]*)?|" + point + "[0-9]*)(?:[eE]([+-]?)([0-9]*))? *");
+    return std::regex(" *([+-]?)([0-9]+(" + point + "[0-9]*)?|" + point +
+                      "[0-9]*)(?:[eE]([+-]?)([0-9]*))? *");
 }
 
 bool rateAccepted(std::string_view text, char separator)

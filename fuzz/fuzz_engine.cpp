@@ -17,7 +17,11 @@ namespace {
 // Reads events off the fuzzer's bytes; past the end every read gives 0.
 class Bytes {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    Bytes(const std::uint8_t* data, std::size_t size)
+        : data_(data)
+        , size_(size)
+    {
+    }
     bool done() const { return position_ >= size_; }
     unsigned pick(unsigned n) { return next() % n; }
     std::string text(std::size_t most)

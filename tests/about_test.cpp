@@ -70,7 +70,8 @@ TEST_F(AboutBox, FitsTheScreen)
     openAndThen([this] {
         const QRect screen = about->screen()->availableGeometry();
         if (const QByteArray wanted = qgetenv("PELKIN_TEST_SCREEN"); !wanted.isEmpty()) {
-            EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), QString::fromLatin1(wanted));
+            EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                      QString::fromLatin1(wanted));
         }
         EXPECT_TRUE(screen.contains(about->frameGeometry()));
         about->close();
@@ -103,13 +104,16 @@ TEST_P(AboutClosing, EndsTheModalDisplay)
     EXPECT_FALSE(about->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, AboutClosing, ::testing::Values(
-    Closing{"OkButton", [](Tfabout& box) {
-        QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("Okbtn")), Qt::LeftButton);
-    }},
-    Closing{"Enter", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); }},
-    Closing{"Space", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Space); }},
-    Closing{"CloseBox", [](Tfabout& box) { box.close(); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutClosing,
+    ::testing::Values(
+        Closing{"OkButton",
+                [](Tfabout& box) {
+                    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("Okbtn")), Qt::LeftButton);
+                }},
+        Closing{"Enter", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); }},
+        Closing{"Space", [](Tfabout& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Space); }},
+        Closing{"CloseBox", [](Tfabout& box) { box.close(); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AboutBox, NamesEveryBuiltInCurrencyWithTheSourceOfItsRate)
@@ -119,7 +123,8 @@ TEST_F(AboutBox, NamesEveryBuiltInCurrencyWithTheSourceOfItsRate)
             const QString listed = part<QLabel>(name)->toolTip();
             EXPECT_EQ(part<QLabel>(name)->accessibleDescription(), listed);
             for (const BuiltinCurrency& currency : builtinCurrencies)
-                EXPECT_TRUE(listed.contains(QLatin1String(currency.symbol))) << name << ' ' << currency.symbol;
+                EXPECT_TRUE(listed.contains(QLatin1String(currency.symbol)))
+                    << name << ' ' << currency.symbol;
             EXPECT_EQ(listed.count(QRegularExpression(QStringLiteral("\\b[A-Z]{3}\\b"))),
                       static_cast<qsizetype>(std::size(builtinCurrencies)));
         }

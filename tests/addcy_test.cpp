@@ -31,10 +31,13 @@ using namespace pelkin;
 
 namespace {
 
-// Table rows print as their names.
+// clang-format off
 template <class Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* out)
+concept NamedRow = requires(const Row& row) { row.name; };
+// clang-format on
+
+// Table rows print as their names.
+template <NamedRow Row> void PrintTo(const Row& row, std::ostream* out)
 {
     *out << row.name;
 }
@@ -68,16 +71,13 @@ public:
     void SetUp() override
     {
         QGuiApplication::clipboard()->clear();
-        dialog = std::make_unique<Tfaddcy>(rows, [this] { return separator; },
-                                           [this](const QString& text) { errorBoxes.push_back(text); });
+        dialog = std::make_unique<Tfaddcy>(
+            rows, [this] { return separator; }, [this](const QString& text) { errorBoxes.push_back(text); });
         modals.allow(dialog.get());
         ASSERT_NO_FATAL_FAILURE(showDialog());
     }
 
-    void TearDown() override
-    {
-        dialog.reset();
-    }
+    void TearDown() override { dialog.reset(); }
 
     void showDialog()
     {
@@ -141,7 +141,8 @@ TEST_F(AddCurrencyDialog, FixedOnTopWithItsControlsApartBelowTheMenuBar)
 {
     const Qt::WindowFlags flags = dialog->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+    EXPECT_FALSE(flags &
+                 (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
 
     const QWidget* client = dialog->findChild<QWidget*>("clientArea");
@@ -169,7 +170,8 @@ TEST_F(AddCurrencyDialog, FitsTheScreen)
 {
     const QRect screen = dialog->screen()->availableGeometry();
     if (const QByteArray wanted = qgetenv("PELKIN_TEST_SCREEN"); !wanted.isEmpty()) {
-        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), QString::fromLatin1(wanted));
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                  QString::fromLatin1(wanted));
     }
     EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
 }
@@ -204,7 +206,8 @@ TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
         frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
         const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
         EXPECT_LE(field->fontMetrics().height(), contents.height()) << name.toStdString();
-        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), contents.width() - 2 * lineEditMargin)
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()),
+                  contents.width() - 2 * lineEditMargin)
             << name.toStdString() << ": " << field->text().toStdString();
 
         const QRect device(QPoint(qRound(field->x() * scale), qRound(field->y() * scale)),
@@ -228,7 +231,8 @@ TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
 TEST_F(AddCurrencyDialog, OpensCentredThenWhereItWasLeft)
 {
     const QRect screen = dialog->screen()->geometry();
-    EXPECT_EQ(dialog->pos(), QPoint((screen.width() - dialog->width()) / 2, (screen.height() - dialog->height()) / 2));
+    EXPECT_EQ(dialog->pos(),
+              QPoint((screen.width() - dialog->width()) / 2, (screen.height() - dialog->height()) / 2));
 
     dialog->move(30, 40);
     click(button("Button2"));
@@ -511,7 +515,7 @@ TEST_F(AddCurrencyDialog, EmptySymbolIsPromptedWithQuestionMarkWhichIsNoSymbolEi
     EXPECT_EQ(symbol()->text(), QStringLiteral("?__"));
     EXPECT_EQ(symbol()->symbolText(), QStringLiteral("?  "));
     EXPECT_TRUE(symbol()->hasFocus());
-    EXPECT_TRUE(symbol()->mayBeLeft());  // incomplete, but not the user's edit
+    EXPECT_TRUE(symbol()->mayBeLeft()); // incomplete, but not the user's edit
     EXPECT_EQ(rate()->text(), QStringLiteral("2.5"));
 
     // The field does not object to its own "?", but OK does.
@@ -550,11 +554,8 @@ TEST_F(AddCurrencyDialog, ProgramWritesKeepThreePositionsAndUndoTheUsersEdit)
         const char* shown;
         const char* read;
     } writes[] = {
-        {"", "___", "   "},
-        {"?", "?__", "?  "},
-        {"A B", "A_B", "A B"},
-        {"_y_", "_Y_", " Y "},
-        {"ABCD", "ABC", "ABC"},
+        {"", "___", "   "},    {"?", "?__", "?  "},    {"A B", "A_B", "A B"},
+        {"_y_", "_Y_", " Y "}, {"ABCD", "ABC", "ABC"},
     };
     ASSERT_NO_FATAL_FAILURE(editSymbolToIncomplete());
     for (const auto& write : writes) {
@@ -600,7 +601,8 @@ const LeaveRow leaveRows[] = {
     {"ClickOk", [](AddCurrencyDialog& test) { test.clickControl("Button1"); }},
     {"ClickCancel", [](AddCurrencyDialog& test) { test.clickControl("Button2"); }},
     {"ClickRate", [](AddCurrencyDialog& test) { test.clickControl("rate"); }},
-    {"FocusMovedByProgram", [](AddCurrencyDialog& test) { test.dialog->findChild<QWidget*>("rate")->setFocus(); }},
+    {"FocusMovedByProgram",
+     [](AddCurrencyDialog& test) { test.dialog->findChild<QWidget*>("rate")->setFocus(); }},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, IncompleteSymbol, testing::ValuesIn(leaveRows),
                          [](const auto& row) { return std::string(row.param.name); });

@@ -25,7 +25,7 @@ namespace {
 
 struct Row {
     const char* keys;
-    const char* shows;  // the display caption, written for the "," locale
+    const char* shows; // the display caption, written for the "," locale
 };
 
 class CalculatorTest : public testing::TestWithParam<char> {
@@ -86,18 +86,18 @@ TEST_P(CalculatorTest, ClearKeysAndTheErrorReset)
     expectShows({
         {"CL", "0 "},
         {"CE", "0 "},
-        {"7 CE 5", "5 "},             // CE ends the typed number
-        {"5 + CE =", "5 "},           // CE keeps the pending "+", and "=" adds 0
+        {"7 CE 5", "5 "}, // CE ends the typed number
+        {"5 + CE =", "5 "}, // CE keeps the pending "+", and "=" adds 0
         {"5 + 3 CE =", "5 "},
-        {"5 + 3 CL =", "0 "},         // CL drops it
+        {"5 + 3 CL =", "0 "}, // CL drops it
         {"5 + 3 = CL =", "0 "},
-        {"5 + 3 = CE =", "3 "},       // a repeated "=" after CE: 0 + 3
+        {"5 + 3 = CE =", "3 "}, // a repeated "=" after CE: 0 + 3
         {"1 / CE =", "error "},
         {"1 / CE = 0", "0 "},
         {"1 / CE = ,", "0, "},
-        {"1 / CE = +", "error "},     // recorded, but not drawn
-        {"1 / CE = + 7 =", "7 "},     // with first operand 0
-        {"1 / CE = =", "error "},     // nothing pending
+        {"1 / CE = +", "error "}, // recorded, but not drawn
+        {"1 / CE = + 7 =", "7 "}, // with first operand 0
+        {"1 / CE = =", "error "}, // nothing pending
     });
 
     press(calc, "5 + 3 CL");
@@ -120,11 +120,11 @@ TEST_P(CalculatorTest, NumberEntry)
         {",", "0, "},
         {"1 - CE ,9 =", "0,1 "},
         {"1000000000000000 +/- +/- ,", "1E15, "},
-        {"1000000000000000 +/- +/- , BS 0", "1E150 "},  // typing goes on behind an exponent
-        {"0, BS 5", "05 "},           // still typing after the backspace
-        {"0,5 BS", "0 "},             // the separator goes with the digit
+        {"1000000000000000 +/- +/- , BS 0", "1E150 "}, // typing goes on behind an exponent
+        {"0, BS 5", "05 "}, // still typing after the backspace
+        {"0,5 BS", "0 "}, // the separator goes with the digit
         {"0,5 BS 7", "07 "},
-        {"0,5 BS BS 7", "7 "},        // the second backspace is CE
+        {"0,5 BS BS 7", "7 "}, // the second backspace is CE
         {"123 BS", "12 "},
         {"12, BS", "12 "},
         {"0,05 BS", "0,0 "},
@@ -135,13 +135,13 @@ TEST_P(CalculatorTest, NumberEntry)
         {"5 +/- BS , 5", "-,5 "},
         {"0 +/-", "0 "},
         {"5 + 3 = +/-", "-8 "},
-        {"5 + 3 = +/- 2", "2 "},      // a result stays a result
+        {"5 + 3 = +/- 2", "2 "}, // a result stays a result
         {"0,50 +/-", "-0,5 "},
-        {"0,50 +/- 3", "-0,53 "},     // but typing goes on behind a typed number
+        {"0,50 +/- 3", "-0,53 "}, // but typing goes on behind a typed number
         {"12, +/-", "-12 "},
         {"5 +/- 3", "-53 "},
         {"1234567890123456 +/-", "-1,23456789012346E15 "},
-        {"1234567890123456 +/- 7", "-1,23456789012346E15 "},  // 20 characters
+        {"1234567890123456 +/- 7", "-1,23456789012346E15 "}, // 20 characters
     });
 }
 
@@ -156,14 +156,14 @@ TEST_P(CalculatorTest, ANumberTypedAfterAnOperationStartsFresh)
         {"1 - 0,9 =", "0,1 "},
         {"5 + 0 =", "5 "},
         {"5 + 0", "0 "},
-        {"5 + 0 5 =", "10 "},          // the "0" is replaced, never "05"
-        {"1 / 0 =", "error "},         // a division by zero, not 1 / 1
+        {"5 + 0 5 =", "10 "}, // the "0" is replaced, never "05"
+        {"1 / 0 =", "error "}, // a division by zero, not 1 / 1
         {"5 + ,", "0, "},
         {"5 + , 3 =", "5,3 "},
         {"5 + 3 = 0", "0 "},
-        {"5 + 3 = 0 =", "3 "},         // the repeated "=" reads the typed 0
+        {"5 + 3 = 0 =", "3 "}, // the repeated "=" reads the typed 0
         {"5 + 3 = , 5", "0,5 "},
-        {"2 / 4 = ,", "0, "},          // a result's separator is not reused
+        {"2 / 4 = ,", "0, "}, // a result's separator is not reused
         {"999999999999999 + 1 = ,", "0, "},
         {"999999999999999 + 1 = , 5 +", "0,5 "},
         {"1 / CE = 0 5", "5 "},
@@ -186,14 +186,14 @@ TEST_P(CalculatorTest, AGivenSecondOperandChainsLikeATypedOne)
         {"200 + 5 % + 1 =", "211 "},
         {"3 MS CL 5 + MR + 1 =", "9 "},
         {"5 + PASTE:3 + 1 =", "9 "},
-        {"5 + NOCLIP + 1 =", "6 "},     // no text: "+" replaces "+"
+        {"5 + NOCLIP + 1 =", "6 "}, // no text: "+" replaces "+"
         {"5 + 0 + 1 =", "6 "},
         {"5 + , + 1 =", "6 "},
-        {"5 + 3 MS + 1 =", "9 "},       // the memory keys keep the given operand
-        {"5 + - 3 =", "2 "},            // operator after operator: the last one wins
-        {"5 + CE + 1 =", "1 "},         // and so after CE
+        {"5 + 3 MS + 1 =", "9 "}, // the memory keys keep the given operand
+        {"5 + - 3 =", "2 "}, // operator after operator: the last one wins
+        {"5 + CE + 1 =", "1 "}, // and so after CE
         {"5 + 3 CE + 1 =", "1 "},
-        {"5 + 3 BS + 1 =", "1 "},       // backspace to nothing is CE
+        {"5 + 3 BS + 1 =", "1 "}, // backspace to nothing is CE
         {"5 + 3 = + 1 =", "9 "},
     });
 
@@ -213,7 +213,7 @@ TEST_P(CalculatorTest, ArithmeticChainsLeftToRightAndRepeatsEquals)
 {
     expectTraces({
         {"2 + 3 * 4 =", "2 |2 |3 |5 |4 |20 "},
-        {"2 + * 3 =", "2 |2 |2 |3 |6 "},       // the last operator wins
+        {"2 + * 3 =", "2 |2 |2 |3 |6 "}, // the last operator wins
         {"2 + 3 = * 4 =", "2 |2 |3 |5 |5 |4 |20 "},
         {"5 + 3 = = = 2 =", "5 |5 |3 |8 |11 |14 |2 |5 "},
         {"5 + =", "5 |5 |10 "},
@@ -249,7 +249,7 @@ TEST_P(CalculatorTest, LongResultsKeepTheirWholeExponent)
         {"PASTE:2E-2001 SQRT", "4,4721359549996E-1001 "},
         {"PASTE:1E-1000 + PASTE:1,23456789012346 %", "1,2345678901235E-1002 "},
         {"PASTE:-1E-100 MS PASTE:-2,3456789E-108 M+ MR", "-1,0000000234568E-100 "},
-        {"PASTE:1E-100 * PASTE:1,23456789012346 =", "1,23456789012346E-100 "},  // fits: unchanged
+        {"PASTE:1E-100 * PASTE:1,23456789012346 =", "1,23456789012346E-100 "}, // fits: unchanged
     });
 }
 
@@ -261,7 +261,7 @@ TEST_P(CalculatorTest, SquareRoot)
         {"2 SQRT", "1,4142135623731 "},
         {"3 SQRT", "1,73205080756888 "},
         {"0,5 +/- SQRT", "error "},
-        {"5 +/- BS , SQRT", "0 "},    // "-," is negative zero, which is not below zero
+        {"5 +/- BS , SQRT", "0 "}, // "-," is negative zero, which is not below zero
         {"9 SQRT 5", "5 "},
         {"9 + 16 SQRT 1", "1 "},
     });
@@ -289,18 +289,18 @@ TEST_P(CalculatorTest, PercentOfTheFirstOperand)
 TEST_P(CalculatorTest, ArithmeticFaultsShowErrorAndReset)
 {
     expectShows({
-        {"1 / CE =", "error "},                          // division by zero
-        {"1 / 5 +/- BS , =", "error "},                  // by negative zero
-        {"/ =", "error "},                               // 0 / 0
-        {"1 / CE ,0 +", "error "},                       // the chained "=" fails
-        {"1 / CE ,0 + 7 =", "7 "},                       // and "+" waits with 0
-        {"PASTE:1E4932 + PASTE:1E4932 =", "error "},     // overflow
+        {"1 / CE =", "error "}, // division by zero
+        {"1 / 5 +/- BS , =", "error "}, // by negative zero
+        {"/ =", "error "}, // 0 / 0
+        {"1 / CE ,0 +", "error "}, // the chained "=" fails
+        {"1 / CE ,0 + 7 =", "7 "}, // and "+" waits with 0
+        {"PASTE:1E4932 + PASTE:1E4932 =", "error "}, // overflow
         {"PASTE:1E4932 +/- - PASTE:1E4932 =", "error "},
         {"PASTE:1E4000 / PASTE:1E-4000 =", "error "},
         {"PASTE:1E4000 * PASTE:1E4000 %", "error "},
-        {"5 + 3 +/- BS %", "error "},                    // percent converts inside its guard
-        {"PASTE:1E-4000 * PASTE:1E-4000 =", "0 "},       // underflow is no fault
-        {"PASTE:4E-4932 / 2 =", "0 "},                   // nor is a denormal result
+        {"5 + 3 +/- BS %", "error "}, // percent converts inside its guard
+        {"PASTE:1E-4000 * PASTE:1E-4000 =", "0 "}, // underflow is no fault
+        {"PASTE:4E-4932 / 2 =", "0 "}, // nor is a denormal result
     });
 
     press(calc, "5 MS 8 + 2 / CE =");
@@ -341,14 +341,14 @@ TEST_P(CalculatorTest, UnguardedFailureEscapesAndKeepsTheStateOfTheFailingStep)
     struct Escape {
         const char* keys;
         const char* failingKey;
-        const char* text;  // the text the message quotes
-        bool newentry;     // the two flags after the failure; all else stays
+        const char* text; // the text the message quotes
+        bool newentry; // the two flags after the failure; all else stays
         bool oppending;
     };
     const Escape rows[] = {
         {"5 +/- BS", "+/-", "-", false, false},
-        {"5 +/- BS", "+", "-", true, true},             // no operator recorded
-        {"7 + 5 +/- BS", "+", "-", true, true},         // the chained "=" fails first
+        {"5 +/- BS", "+", "-", true, true}, // no operator recorded
+        {"7 + 5 +/- BS", "+", "-", true, true}, // the chained "=" fails first
         {"7 + 5 +/- BS", "=", "-", true, true},
         {"7 + 5 +/- BS", "SQRT", "-", true, true},
         {"7 MS 5 +/- BS", "MS", "-", true, false},
@@ -406,7 +406,7 @@ TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
     };
     const Case rows[] = {
         {"", false, 0},
-        {"M+", true, 0},                  // storing zero counts
+        {"M+", true, 0}, // storing zero counts
         {"5 MS", true, 5},
         {"5 MS MC", false, 0},
         {"5 MS MC 7 M+", true, 7},
@@ -415,9 +415,9 @@ TEST_P(CalculatorTest, MrIsEnabledWhileTheMemoryHoldsAStoredValue)
         {"5 MS CL", true, 5},
         {"5 MS CE", true, 5},
         {"5 MS 1 / CE =", true, 5},
-        {"5 +/- BS M+", false, 0},        // a failed M+ stores nothing
+        {"5 +/- BS M+", false, 0}, // a failed M+ stores nothing
         {"5 MS 4 +/- BS M+", true, 5},
-        {"PASTE:1E4932 MS M+", true, texttonum("1E4932", '.')},  // an overflowing sum keeps the memory
+        {"PASTE:1E4932 MS M+", true, texttonum("1E4932", '.')}, // an overflowing sum keeps the memory
     };
     for (const Case& row : rows) {
         Calculator c = fresh();
@@ -431,8 +431,8 @@ TEST_P(CalculatorTest, MemoryKeys)
 {
     expectShows({
         {"5 MS 3 M+ MR", "8 "},
-        {"5 MS 3 M+ MR 2", "2 "},         // MR gives a value, not a typed number
-        {"5 MS", "5 "},                   // MS and M+ do not redraw
+        {"5 MS 3 M+ MR 2", "2 "}, // MR gives a value, not a typed number
+        {"5 MS", "5 "}, // MS and M+ do not redraw
         {"5 MS 3 M+", "3 "},
         {"5 MS 1 / CE = MR", "5 "},
         {"5 MS 1 2", "12 "},
@@ -459,16 +459,16 @@ TEST_P(CalculatorTest, Rounding)
         {"0,5 DISPLAY", "1 "},
         {"2,5 DISPLAY", "3 "},
         {"2,5 +/- DISPLAY", "-3 "},
-        {"0,4 +/- DISPLAY", "-0 "},       // the sign stays when no digit does
+        {"0,4 +/- DISPLAY", "-0 "}, // the sign stays when no digit does
         {"12 ROUND", "12,00 "},
         {"12,345 ROUND", "12,35 "},
         {"0,125 ROUND", "0,13 "},
-        {"1,005 ROUND", "1,01 "},         // on the decimal digits, not the binary value
+        {"1,005 ROUND", "1,01 "}, // on the decimal digits, not the binary value
         {"7,005 +/- ROUND", "-7,01 "},
         {"999999999999999999 ROUND", "999999999999999999,00 "},
-        {"12,345 DISPLAY 6", "12,356 "},  // a typed number stays open
+        {"12,345 DISPLAY 6", "12,356 "}, // a typed number stays open
         {"2 + 3 = ROUND", "5,00 "},
-        {"2 + 3 = ROUND 7", "7 "},        // a result stays a result
+        {"2 + 3 = ROUND 7", "7 "}, // a result stays a result
         {"10 + 2,345 ROUND", "2,35 "},
         {"10 + 2,345 ROUND =", "12,35 "},
         // An entry ending in the separator has no decimal to drop: the click drops
@@ -496,23 +496,23 @@ TEST_P(CalculatorTest, PasteReadsEitherSeparatorAndRefusesTheRest)
     const Paste rows[] = {
         {"1.5", "1,5 "},
         {"1,5", "1,5 "},
-        {"1.234", "1,234 "},              // never a thousands separator
+        {"1.234", "1,234 "}, // never a thousands separator
         {"1.234,56", "error "},
         {"  42 ", "42 "},
-        {"42\n", "42 "},                  // a copied cell or line ends so
+        {"42\n", "42 "}, // a copied cell or line ends so
         {"12,50\r\n", "12,5 "},
         {"42\r", "42 "},
         {"42\n\n\r\n", "42 "},
         {"\n", "error "},
-        {"12\n34", "error "},             // a line break inside stays one
+        {"12\n34", "error "}, // a line break inside stays one
         {"42\n ", "error "},
-        {"123456789012345678\n", "1,23456789012346E17 "},  // the limits count without it
+        {"123456789012345678\n", "1,23456789012346E17 "}, // the limits count without it
         {"1234567890123456789\n", "error "},
         {"4\t2", "error "},
         {"007", "7 "},
         {"1e3", "1000 "},
         {"-0,50", "-0,5 "},
-        {"12,5 ", "12,5 "},               // what Copy put there
+        {"12,5 ", "12,5 "}, // what Copy put there
         {"123456789012345678", "1,23456789012346E17 "},
         {"1234567890123456789", "error "},
         {"999999999999999999,00 ", "error "},
@@ -520,8 +520,10 @@ TEST_P(CalculatorTest, PasteReadsEitherSeparatorAndRefusesTheRest)
         {"", "error "},
         {"abc", "error "},
         {"1E4933", "error "},
-        {"12\0abc"sv, "12 "},                                 // the text ends at NUL
-        {"7\0" "1234567890123456789012"sv, "7 "},             // before the length test
+        {"12\0abc"sv, "12 "}, // the text ends at NUL
+        {"7\0"
+         "1234567890123456789012"sv,
+         "7 "}, // before the length test
     };
     for (const Paste& row : rows) {
         Calculator c = fresh();
@@ -594,12 +596,13 @@ TEST(Keys, EveryKeyHasANameThatFindsItAgain)
 TEST_P(CalculatorTest, KeyboardMap)
 {
     struct Typed {
-        std::string_view keys;  // characters as typed
+        std::string_view keys; // characters as typed
         const char* shows;
     };
+    // clang-format off
     const Typed rows[] = {
         {"1,5", "1,5 "},
-        {"1.5", "15 "},           // the other separator is ignored
+        {"1.5", "15 "}, // the other separator is ignored
         {"12+3=", "15 "},
         {"12+3\r", "15 "},
         {"2*3-1/5=", "1 "},
@@ -608,10 +611,11 @@ TEST_P(CalculatorTest, KeyboardMap)
         {"200+5%", "10 "},
         {"123\b", "12 "},
         {"5+3=\b", "8 "},
-        {"1E5", "15 "},           // no exponents by keyboard
+        {"1E5", "15 "}, // no exponents by keyboard
         {"1e5", "15 "},
         {"a1 b2#\x7f\t", "12 "},
     };
+    // clang-format on
     for (const Typed& row : rows) {
         Calculator c = fresh();
         typeKeys(c, local(row.keys));
@@ -665,13 +669,15 @@ enum class Locale { comma, point, changing };
 
 class RandomKeys : public testing::TestWithParam<Locale> {};
 
-INSTANTIATE_TEST_SUITE_P(Locales, RandomKeys,
-                         testing::Values(Locale::comma, Locale::point, Locale::changing),
+INSTANTIATE_TEST_SUITE_P(Locales, RandomKeys, testing::Values(Locale::comma, Locale::point, Locale::changing),
                          [](const auto& row) {
                              switch (row.param) {
-                             case Locale::comma: return "comma";
-                             case Locale::point: return "point";
-                             default: return "changing";
+                             case Locale::comma:
+                                 return "comma";
+                             case Locale::point:
+                                 return "point";
+                             default:
+                                 return "changing";
                              }
                          });
 
@@ -692,7 +698,10 @@ bool isNumberOrEditingLeftover(std::string_view entry, char separator)
 // The random test's source of events: texts from the characters numbers are made of.
 class RandomEvents {
 public:
-    explicit RandomEvents(unsigned seed) : random_(seed) {}
+    explicit RandomEvents(unsigned seed)
+        : random_(seed)
+    {
+    }
     unsigned pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
     std::string text(std::size_t most)
     {

@@ -34,33 +34,35 @@ TEST_P(Paste, TakesANumberOrShowsError)
 // What crosses Qt: the clipboard's text in UTF-16, cut at its NUL and to a
 // length the engine can still tell apart, then in single bytes. The engine's
 // own paste table holds the rest.
-INSTANTIATE_TEST_SUITE_P(ClipboardTexts, Paste, ::testing::Values(
-    Pasted{"PointSeparator", QStringLiteral("1.5"), "1,5 "},
-    Pasted{"Empty", QString(), "error "},
-    Pasted{"TextEndsAtNul", QStringLiteral("12") + QChar(0) + QStringLiteral("34"), "12 "},
-    Pasted{"LongTextEndsAtNul", QString(QStringLiteral("5")) + QChar(0) + QString(5000, u'x'), "5 "},
-    Pasted{"EuroSign", QStringLiteral("5\u20ac"), "error "},
-    Pasted{"Latin1Letter", QStringLiteral("5\u00e9"), "error "},
-    Pasted{"FullwidthDigit", QStringLiteral("\uff15"), "error "},
-    Pasted{"ArabicDigits", QStringLiteral("\u0661\u0662"), "error "},
-    Pasted{"Megabyte", QString(1 << 20, u'7'), "error "},
-    Pasted{"TenMegabytes", QString(10 << 20, u'7'), "error "},
-    Pasted{"TenMegabytesAfterANumber", QStringLiteral("8") + QChar(0) + QString(10 << 20, u'x'), "8 "},
-    Pasted{"SpreadsheetCell", QStringLiteral("12,50\r\n"), "12,5 "},
-    // Line breaks past what Paste looks at may have more text after them:
-    // such a text counts as too long, as any text of that length does.
-    Pasted{"LineBreaksBeforeMoreText", QStringLiteral("12") + QString(40, u'\n') + QStringLiteral("3"), "error "},
-    Pasted{"ManyFinalLineBreaks", QStringLiteral("12") + QString(40, u'\n'), "error "},
-    Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "}),
+INSTANTIATE_TEST_SUITE_P(
+    ClipboardTexts, Paste,
+    ::testing::Values(
+        Pasted{"PointSeparator", QStringLiteral("1.5"), "1,5 "}, Pasted{"Empty", QString(), "error "},
+        Pasted{"TextEndsAtNul", QStringLiteral("12") + QChar(0) + QStringLiteral("34"), "12 "},
+        Pasted{"LongTextEndsAtNul", QString(QStringLiteral("5")) + QChar(0) + QString(5000, u'x'), "5 "},
+        Pasted{"EuroSign", QStringLiteral("5\u20ac"), "error "},
+        Pasted{"Latin1Letter", QStringLiteral("5\u00e9"), "error "},
+        Pasted{"FullwidthDigit", QStringLiteral("\uff15"), "error "},
+        Pasted{"ArabicDigits", QStringLiteral("\u0661\u0662"), "error "},
+        Pasted{"Megabyte", QString(1 << 20, u'7'), "error "},
+        Pasted{"TenMegabytes", QString(10 << 20, u'7'), "error "},
+        Pasted{"TenMegabytesAfterANumber", QStringLiteral("8") + QChar(0) + QString(10 << 20, u'x'), "8 "},
+        Pasted{"SpreadsheetCell", QStringLiteral("12,50\r\n"), "12,5 "},
+        // Line breaks past what Paste looks at may have more text after them:
+        // such a text counts as too long, as any text of that length does.
+        Pasted{"LineBreaksBeforeMoreText", QStringLiteral("12") + QString(40, u'\n') + QStringLiteral("3"),
+               "error "},
+        Pasted{"ManyFinalLineBreaks", QStringLiteral("12") + QString(40, u'\n'), "error "},
+        Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Copy puts the display text on the clipboard; pasting it back takes it as
 // the engine reads any text.
 struct RoundTrip {
     const char* name;
-    const char* before;  // buttons clicked before Copy
+    const char* before; // buttons clicked before Copy
     const char* copied;
-    const char* between;  // buttons clicked between Copy and Paste
+    const char* between; // buttons clicked between Copy and Paste
     const char* shows;
 };
 
@@ -76,15 +78,18 @@ TEST_P(CopyAndPaste, PastesWhatWasCopied)
     EXPECT_EQ(display(), GetParam().shows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, CopyAndPaste, ::testing::Values(
-    RoundTrip{"Number", "SpeedButton1 SpeedButton2 btncomma SpeedButton5", "12,5 ", "btnclear", "12,5 "},
-    RoundTrip{"Error", "SpeedButton1 btndivide btnce btnequals", "error ", "SpeedButton3", "error "},
-    // 22 characters with the blank: more than a pasted number may have.
-    RoundTrip{"LongDisplay",
-              "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
-              "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
-              "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 round",
-              "999999999999999999,00 ", "", "error "}),
+INSTANTIATE_TEST_SUITE_P(
+    Displays, CopyAndPaste,
+    ::testing::Values(
+        RoundTrip{"Number", "SpeedButton1 SpeedButton2 btncomma SpeedButton5", "12,5 ", "btnclear", "12,5 "},
+        RoundTrip{"Error", "SpeedButton1 btndivide btnce btnequals", "error ", "SpeedButton3", "error "},
+        // 22 characters with the blank: more than a pasted number may have.
+        RoundTrip{
+            "LongDisplay",
+            "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
+            "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 "
+            "SpeedButton9 SpeedButton9 SpeedButton9 SpeedButton9 round",
+            "999999999999999999,00 ", "", "error "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(GuiTest, PastedNumberIsTheSecondOperand)
@@ -126,21 +131,24 @@ TEST_P(PasteWithoutText, ChangesNothing)
     EXPECT_EQ(display(), "26 ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboards, PasteWithoutText, ::testing::Values(
-    NoText{"Cleared", [] { return static_cast<QMimeData*>(nullptr); }},
-    NoText{"ImageOnly", [] {
-        auto* data = new QMimeData;
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        data->setImageData(image);
-        return data;
-    }},
-    NoText{"OtherFormatOnly", [] {
-        auto* data = new QMimeData;
-        data->setData(QStringLiteral("application/x-other"), "42");
-        return data;
-    }}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clipboards, PasteWithoutText,
+                         ::testing::Values(NoText{"Cleared", [] { return static_cast<QMimeData*>(nullptr); }},
+                                           NoText{"ImageOnly",
+                                                  [] {
+                                                      auto* data = new QMimeData;
+                                                      QImage image(8, 8, QImage::Format_RGB32);
+                                                      image.fill(Qt::green);
+                                                      data->setImageData(image);
+                                                      return data;
+                                                  }},
+                                           NoText{"OtherFormatOnly",
+                                                  [] {
+                                                      auto* data = new QMimeData;
+                                                      data->setData(QStringLiteral("application/x-other"),
+                                                                    "42");
+                                                      return data;
+                                                  }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Clipboards as other programs leave them: what reaches the engine is text or
 // nothing, and a pasted text that is no number shows "error ".
@@ -171,24 +179,40 @@ QMimeData* plainText(const QByteArray& bytes)
     return data;
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboards, PasteForeignClipboard, ::testing::Values(
-    Foreign{"InvalidUtf8", [] { return plainText("\xff\xfe" "12"); }, "error "},
-    Foreign{"TruncatedUtf8", [] { return plainText("1\xc3"); }, "error "},
-    Foreign{"NulBytes", [] { return plainText(QByteArray("3\0" "4", 3)); }, "3 "},
-    Foreign{"OnlyNulBytes", [] { return plainText(QByteArray(16, '\0')); }, "error "},
-    Foreign{"FileUrls", [] {
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
-                       QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
-        return data;
-    }, "9 "},
-    Foreign{"NumberWithImage", [] {
-        auto* data = plainText("42");
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        data->setImageData(image);
-        return data;
-    }, "42 "}),
+INSTANTIATE_TEST_SUITE_P(
+    Clipboards, PasteForeignClipboard,
+    ::testing::Values(Foreign{"InvalidUtf8",
+                              [] {
+                                  return plainText("\xff\xfe"
+                                                   "12");
+                              },
+                              "error "},
+                      Foreign{"TruncatedUtf8", [] { return plainText("1\xc3"); }, "error "},
+                      Foreign{"NulBytes",
+                              [] {
+                                  return plainText(QByteArray("3\0"
+                                                              "4",
+                                                              3));
+                              },
+                              "3 "},
+                      Foreign{"OnlyNulBytes", [] { return plainText(QByteArray(16, '\0')); }, "error "},
+                      Foreign{"FileUrls",
+                              [] {
+                                  auto* data = new QMimeData;
+                                  data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
+                                                 QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+                                  return data;
+                              },
+                              "9 "},
+                      Foreign{"NumberWithImage",
+                              [] {
+                                  auto* data = plainText("42");
+                                  QImage image(4, 4, QImage::Format_RGB32);
+                                  image.fill(Qt::red);
+                                  data->setImageData(image);
+                                  return data;
+                              },
+                              "42 "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A reader stops after what the first `enough` characters need; those must
@@ -214,7 +238,8 @@ TEST(ClipboardTextCut, KeepsTheFirstCharactersOfEveryText)
         {"BeyondUnicode", SelectionFormat::utf8, QByteArray("\xf4\x90\x80\x80").repeated(60)},
         {"EncodedSurrogates", SelectionFormat::utf8, QByteArray("\xed\xa0\x80").repeated(60)},
         {"TruncatedSequences", SelectionFormat::utf8, QByteArray("5\xe2\x82").repeated(60)},
-        {"MixedWidths", SelectionFormat::utf8, QByteArray("1\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80").repeated(30)},
+        {"MixedWidths", SelectionFormat::utf8,
+         QByteArray("1\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80").repeated(30)},
         // A cut just behind a NUL is no C string's end: the NUL stays.
         {"NulsAfterANumber", SelectionFormat::utf8, "8" + nuls},
         {"Latin1NulsAfterANumber", SelectionFormat::latin1, "8" + nuls},

@@ -22,8 +22,10 @@ QStringList captions(const QMenu* menu)
     return texts;
 }
 
-const QStringList builtinCaptions = QStringLiteral(
-    "ATS BEF DEM ESP EUR FIM FRF IEP ITL LUF NLG PTE | BGN CYP EEK GRD HRK LTL LVL MTL SIT SKK").split(u' ');
+const QStringList builtinCaptions =
+    QStringLiteral(
+        "ATS BEF DEM ESP EUR FIM FRF IEP ITL LUF NLG PTE | BGN CYP EEK GRD HRK LTL LVL MTL SIT SKK")
+        .split(u' ');
 
 class CurrencyGroups : public GuiTest {
 protected:
@@ -114,10 +116,12 @@ TEST_F(CurrencyGroups, AddedCurrenciesFollowOneSeparatorOfTheirOwn)
     for (int number : {1, 2})
         EXPECT_EQ(captions(menu(number)), builtinCaptions + QStringList({"|", "XAU", "XAG"})) << number;
     // The dialog owns the items it adds, so the window does not find them by name.
-    EXPECT_EQ(menu(2)->actions().last()->toolTip(), QString::fromUtf8("Added by the user \u2014 100 per euro"));
+    EXPECT_EQ(menu(2)->actions().last()->toolTip(),
+              QString::fromUtf8("Added by the user \u2014 100 per euro"));
     QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu(1)->actions().at(24));
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text(QAccessible::Description), QString::fromUtf8("Added by the user \u2014 0,5 per euro"));
+    EXPECT_EQ(item->text(QAccessible::Description),
+              QString::fromUtf8("Added by the user \u2014 0,5 per euro"));
 
     // Each added row reads its own rate, found by its position among the rows.
     menu(1)->actions().at(25)->trigger();
@@ -140,14 +144,16 @@ TEST_F(CurrencyGroups, TallMenusStayOnTheScreen)
 {
     const QRect screen = window->screen()->availableGeometry();
     if (const QByteArray wanted = qgetenv("PELKIN_TEST_SCREEN"); !wanted.isEmpty()) {
-        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), QString::fromLatin1(wanted));
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                  QString::fromLatin1(wanted));
     }
     SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
     centreOnScreen(*window);
 
     auto owner = std::make_unique<QObject>();
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-        window->appendCurrencyRow(QStringLiteral("XQ") + QLatin1Char(letter), QStringLiteral("2"), owner.get());
+        window->appendCurrencyRow(QStringLiteral("XQ") + QLatin1Char(letter), QStringLiteral("2"),
+                                  owner.get());
 
     auto* bar = find<QMenuBar>("MainMenu1");
     for (int number : {1, 2}) {

@@ -39,7 +39,8 @@ TEST_F(GuiTest, UnreadableRateShowsErrorAfterRelabellingAndKeepsTheMark)
     // The rate texts keep the separator of start-up; the locale changed since.
     separator = '.';
     trigger("ITL1");
-    EXPECT_EQ(takeErrorBoxes(), QStringList{QString::fromUtf8("'1936,27' ist kein gültiger Fließkommawert.")});
+    EXPECT_EQ(takeErrorBoxes(),
+              QStringList{QString::fromUtf8("'1936,27' ist kein gültiger Fließkommawert.")});
     EXPECT_EQ(find<QPushButton>("dmeuro")->text(), "ITL => EUR");
     EXPECT_EQ(checkedItems(find<QMenu>("currency1")), QStringList{"DEM1"});
     click("SpeedButton1 SpeedButton0 SpeedButton0 dmeuro");
@@ -74,7 +75,8 @@ TEST_F(GuiTest, AddCurrencyWithoutTheDialogHandedOverSaysSo)
 
 TEST_F(GuiTest, AddCurrencyOpensTheDialogWhoseCurrencyJoinsBothMenus)
 {
-    Tfaddcy dialog(*window, [this] { return separator; }, errorReporter());
+    const auto separatorNow = [this] { return separator; };
+    Tfaddcy dialog(*window, separatorNow, errorReporter());
     window->setAddCurrencyDialog(dialog);
     modals.expect([&](QWidget* modal) {
         EXPECT_EQ(modal, &dialog);

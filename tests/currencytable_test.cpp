@@ -3,9 +3,9 @@
 #include "calc/calculator.h"
 #include "calc/errors.h"
 #include "calc/numtext.h"
+#include "keydriver.h"
 #include "tests/support/currencyrate.h"
 #include "tests/support/nativeextended.h"
-#include "keydriver.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,7 @@ void convert(Calculator& calculator, ConversionFactors factors)
 
 class CurrencyTest : public testing::TestWithParam<char> {
 protected:
-    CurrencyTest()
-    {
-        table.append("CHF", local("2,5"));
-    }
+    CurrencyTest() { table.append("CHF", local("2,5")); }
 
     std::string local(std::string_view text) const { return localized(text, separator); }
     char otherSeparator() const { return separator == ',' ? '.' : ','; }
@@ -152,7 +149,7 @@ TEST_P(CurrencyTest, AddedRateIsDescribedAsTheCalculatorShowsIt)
         {"1E2", "100"},
         {",50", "0,5"},
         {"0007", "7"},
-        {"Error", "Error"},  // not a number: shown as it stands rather than thrown
+        {"Error", "Error"}, // not a number: shown as it stands rather than thrown
     };
     for (const Row& r : rows) {
         table.append("XAU", local(r.typed));
@@ -195,7 +192,7 @@ TEST_P(CurrencyTest, SelectionSetsSymbolCaptionsAndRate)
         {"ITL", "DEM", "ITL => DEM", "DEM => ITL"},
         {"EUR", "EUR", "EUR => EUR", "EUR => EUR"},
         {"CHF", "PTE", "CHF => PTE", "PTE => CHF"},
-        {"DEM", "EUR", "DEM => EUR", "EUR => DEM"},  // the checked items again
+        {"DEM", "EUR", "DEM => EUR", "EUR => DEM"}, // the checked items again
     };
     for (const Choice& choice : rows) {
         select(CurrencyTable::currency1, choice.cur1);
@@ -280,7 +277,7 @@ TEST_P(CurrencyTest, ConversionToTheLastDigit)
         {"CHF", "EUR", "10", dmeuro, "4 "},
         {"EUR", "CHF", "10", dmeuro, "25 "},
         {"DEM", "EUR", "5 +/- BS", dmeuro, "error "},
-        {"DEM", "EUR", "PASTE:1E4932", eurodm, "error "},  // overflow
+        {"DEM", "EUR", "PASTE:1E4932", eurodm, "error "}, // overflow
     };
     for (const Row& c : rows) {
         SCOPED_TRACE(std::string(c.keys) + " " + c.cur1 + " => " + c.cur2);
@@ -305,7 +302,7 @@ TEST_P(CurrencyTest, ConversionKeepsThePendingOperationAndTheMemory)
     press(calc, "100");
     convert(calc, table.factors(Conversion::toCurrency1));
     press(calc, "7");
-    EXPECT_EQ(calc.caption(), "7 ");  // the next digit starts a new number
+    EXPECT_EQ(calc.caption(), "7 "); // the next digit starts a new number
 }
 
 TEST_P(CurrencyTest, FailedConversionResetsTheCalculatorButNotTheSelection)
@@ -332,8 +329,8 @@ TEST_P(CurrencyTest, SameRateBothWaysGivesTheValueBack)
         for (int i = 0; i < 500; ++i) {
             // Short and long digit strings, plain and in exponent form.
             long double mantissa = static_cast<long double>(random() % 1'000'000'000'000'000);
-            long double value = std::ldexp(mantissa, static_cast<int>(random() % 120) - 90) /
-                                std::pow(10.0L, random() % 15);
+            long double value =
+                std::ldexp(mantissa, static_cast<int>(random() % 120) - 90) / std::pow(10.0L, random() % 15);
             std::string text = numtotext(extendedFromNative(value), separator);
             if (text.size() > 18)
                 continue;
@@ -352,6 +349,7 @@ TEST_P(CurrencyTest, NewCurrencyVerdicts)
         NewCurrencyVerdict verdict;
     };
     using enum NewCurrencyVerdict;
+    // clang-format off
     const Input rows[] = {
         {"", "CHF", badRate},
         {"0", "CHF", badRate},
@@ -359,18 +357,19 @@ TEST_P(CurrencyTest, NewCurrencyVerdicts)
         {"0,000", "CHF", badRate},
         {"Error", "CHF", badRate},
         {"-5", "CHF", badRate},
-        {"1.5", "CHF", badRate},        // the other separator
+        {"1.5", "CHF", badRate}, // the other separator
         {"1E-5000", "CHF", badRate},
-        {"0", "   ", badRate},          // the rate is judged first
+        {"0", "   ", badRate}, // the rate is judged first
         {"2,5", "CHF", added},
         {"1E2", "XYZ", added},
         {",5", "CHF", added},
         {"2,5", "AB ", added},
-        {"1E-4940", "CHF", added},      // a denormal is still above zero
+        {"1E-4940", "CHF", added}, // a denormal is still above zero
         {"2,5", "   ", noSymbol},
-        {"2,5", "?  ", noSymbol},       // the prompt's own "?" is no symbol
+        {"2,5", "?  ", noSymbol}, // the prompt's own "?" is no symbol
         {"2,5", "", noSymbol},
     };
+    // clang-format on
     for (const Input& row : rows)
         EXPECT_EQ(checkNewCurrency(local(row.rate), row.symbol, separator), row.verdict)
             << row.rate << " / \"" << row.symbol << "\"";

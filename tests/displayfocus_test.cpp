@@ -110,22 +110,18 @@ std::string voicedName(const ::testing::TestParamInfo<Voiced>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, DisplayVoice, ::testing::Values(
-    Voiced{"12", "", "12", false},
-    Voiced{"1,5", "", "1,5", false},
-    Voiced{"7+8", "", "8", false},
-    Voiced{"12+3\r", "", "15", true},
-    Voiced{"9@", "", "3", true},
-    Voiced{"1/\x7f\r", "", "error", true},
-    Voiced{"123\b", "", "12", true},
-    Voiced{"12\x1b", "", "0", true},
-    Voiced{"12\x7f", "", "0", true},
-    Voiced{"", "SpeedButton1 SpeedButton2", "12", true},
-    Voiced{"6", "btnms btnclear btnmr", "6", true},
-    Voiced{"100", "dmeuro", "51,1291881196218", true},
-    // The result first, then a typed digit over it: the digit is echoed.
-    Voiced{"12+3\r4", "", "4", false}
-), voicedName);
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfChange, DisplayVoice,
+    ::testing::Values(Voiced{"12", "", "12", false}, Voiced{"1,5", "", "1,5", false},
+                      Voiced{"7+8", "", "8", false}, Voiced{"12+3\r", "", "15", true},
+                      Voiced{"9@", "", "3", true}, Voiced{"1/\x7f\r", "", "error", true},
+                      Voiced{"123\b", "", "12", true}, Voiced{"12\x1b", "", "0", true},
+                      Voiced{"12\x7f", "", "0", true}, Voiced{"", "SpeedButton1 SpeedButton2", "12", true},
+                      Voiced{"6", "btnms btnclear btnmr", "6", true},
+                      Voiced{"100", "dmeuro", "51,1291881196218", true},
+                      // The result first, then a typed digit over it: the digit is echoed.
+                      Voiced{"12+3\r4", "", "4", false}),
+    voicedName);
 
 } // namespace
 } // namespace pelkin::test

@@ -33,18 +33,31 @@ long caseCount()
 // (whose products and sums land exactly on ties), zeros of both signs.
 class Operands {
 public:
-    explicit Operands(std::uint64_t seed) : random_(seed) {}
+    explicit Operands(std::uint64_t seed)
+        : random_(seed)
+    {
+    }
 
     long double any()
     {
         const std::uint16_t sign = random_() % 2 ? 0x8000 : 0;
         std::uint16_t exponent;
         switch (random_() % 6) {
-        case 0: exponent = static_cast<std::uint16_t>(random_() % 0x7FFF); break;
-        case 1: exponent = static_cast<std::uint16_t>(0x3FFF - 80 + random_() % 160); break;
-        case 2: exponent = static_cast<std::uint16_t>(random_() % 80); break;  // denormals and near
-        case 3: exponent = static_cast<std::uint16_t>(0x7FFE - random_() % 80); break;
-        case 4: exponent = static_cast<std::uint16_t>(0x3FFF + random_() % 64); break;
+        case 0:
+            exponent = static_cast<std::uint16_t>(random_() % 0x7FFF);
+            break;
+        case 1:
+            exponent = static_cast<std::uint16_t>(0x3FFF - 80 + random_() % 160);
+            break;
+        case 2:
+            exponent = static_cast<std::uint16_t>(random_() % 80);
+            break; // denormals and near
+        case 3:
+            exponent = static_cast<std::uint16_t>(0x7FFE - random_() % 80);
+            break;
+        case 4:
+            exponent = static_cast<std::uint16_t>(0x3FFF + random_() % 64);
+            break;
         default:
             if (random_() % 8 == 0)
                 return extendedFromBits(sign, 0);
@@ -73,13 +86,14 @@ public:
         }
         case 1:
             if (op == Operation::divide) {
-                a = b * any();  // a quotient near an extended value
+                a = b * any(); // a quotient near an extended value
                 a = nudge(a);
             } else if (op == Operation::squareRoot) {
                 a = nudge(a * a);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return {a, b};
     }
@@ -88,9 +102,14 @@ public:
     {
         std::uint64_t significand = significandOf(x);
         switch (random_() % 3) {
-        case 0: return x;
-        case 1: significand += significand != ~0ULL; break;
-        default: significand -= significand > (1ULL << 63); break;
+        case 0:
+            return x;
+        case 1:
+            significand += significand != ~0ULL;
+            break;
+        default:
+            significand -= significand > (1ULL << 63);
+            break;
         }
         return extendedFromBits(signExponentOf(x), significand);
     }
@@ -101,7 +120,7 @@ private:
     std::uint64_t significand()
     {
         std::uint64_t bits = random_();
-        if (random_() % 2) {  // sparse: a few bits set below the integer bit
+        if (random_() % 2) { // sparse: a few bits set below the integer bit
             bits = 0;
             for (int i = random_() % 4; i >= 0; --i)
                 bits |= 1ULL << (random_() % 64);
@@ -151,12 +170,21 @@ TEST_P(Agreement, SoftwareGivesTheHardwareBits)
 TEST(Agreement, EdgeOperands)
 {
     const long double edges[] = {
-        0.0L, -0.0L, extendedFromBits(0, 1), extendedFromBits(0x8000, 1),
-        extendedFromBits(0, 0x7FFFFFFFFFFFFFFF), extendedFromBits(1, 1ULL << 63),
-        extendedFromBits(1, ~0ULL), extendedFromBits(0x7FFE, ~0ULL), extendedFromBits(0xFFFE, ~0ULL),
-        extendedFromBits(0x3FFF, 1ULL << 63), extendedFromBits(0x3FFF, ~0ULL),
-        extendedFromBits(0x3FFE, ~0ULL), extendedFromBits(0x7FFF, 1ULL << 63),
-        extendedFromBits(0x7FFE, 1ULL << 63), extendedFromBits(0x0040, 1ULL << 63),
+        0.0L,
+        -0.0L,
+        extendedFromBits(0, 1),
+        extendedFromBits(0x8000, 1),
+        extendedFromBits(0, 0x7FFFFFFFFFFFFFFF),
+        extendedFromBits(1, 1ULL << 63),
+        extendedFromBits(1, ~0ULL),
+        extendedFromBits(0x7FFE, ~0ULL),
+        extendedFromBits(0xFFFE, ~0ULL),
+        extendedFromBits(0x3FFF, 1ULL << 63),
+        extendedFromBits(0x3FFF, ~0ULL),
+        extendedFromBits(0x3FFE, ~0ULL),
+        extendedFromBits(0x7FFF, 1ULL << 63),
+        extendedFromBits(0x7FFE, 1ULL << 63),
+        extendedFromBits(0x0040, 1ULL << 63),
     };
     for (long double a : edges)
         for (long double b : edges)
@@ -176,7 +204,9 @@ TEST(Agreement, NumberTextsOfTheSameValues)
             continue;
         // Every fourth value lies on a tie of the 18-digit form: N + 0.5 with 17 digits in N.
         if (i % 4 == 0)
-            x = static_cast<long double>(10'000'000'000'000'000LL + operands.random()() % 89'999'999'999'999'999LL) + 0.5L;
+            x = static_cast<long double>(10'000'000'000'000'000LL +
+                                         operands.random()() % 89'999'999'999'999'999LL) +
+                0.5L;
         if (auto message = textDisagreement(x, static_cast<int>(i % 18)); message && ++mismatches <= 10)
             ADD_FAILURE() << *message;
     }

@@ -27,8 +27,14 @@ inline std::string bitsText(std::uint16_t signExponent, std::uint64_t significan
     return buf;
 }
 
-inline std::string bitsText(long double x) { return bitsText(signExponentOf(x), significandOf(x)); }
-inline std::string bitsText(SoftExtended x) { return bitsText(x.signExponent(), x.significand()); }
+inline std::string bitsText(long double x)
+{
+    return bitsText(signExponentOf(x), significandOf(x));
+}
+inline std::string bitsText(SoftExtended x)
+{
+    return bitsText(x.signExponent(), x.significand());
+}
 
 // Same bits, or both NaN (the engine only asks whether a result is a NaN).
 inline bool same(long double hard, SoftExtended soft)
@@ -43,13 +49,20 @@ enum class Operation { add, subtract, multiply, divide, squareRoot, compare, cou
 inline const char* name(Operation op)
 {
     switch (op) {
-    case Operation::add: return "+";
-    case Operation::subtract: return "-";
-    case Operation::multiply: return "*";
-    case Operation::divide: return "/";
-    case Operation::squareRoot: return "sqrt";
-    case Operation::compare: return "compare";
-    default: return "?";
+    case Operation::add:
+        return "+";
+    case Operation::subtract:
+        return "-";
+    case Operation::multiply:
+        return "*";
+    case Operation::divide:
+        return "/";
+    case Operation::squareRoot:
+        return "sqrt";
+    case Operation::compare:
+        return "compare";
+    default:
+        return "?";
     }
 }
 
@@ -60,14 +73,29 @@ inline std::optional<std::string> disagreement(Operation op, long double a, long
     long double hard = 0;
     SoftExtended software;
     switch (op) {
-    case Operation::add: hard = a + b; software = sa + sb; break;
-    case Operation::subtract: hard = a - b; software = sa - sb; break;
-    case Operation::multiply: hard = a * b; software = sa * sb; break;
-    case Operation::divide: hard = a / b; software = sa / sb; break;
-    case Operation::squareRoot: hard = std::sqrt(a); software = sqrt(sa); break;
+    case Operation::add:
+        hard = a + b;
+        software = sa + sb;
+        break;
+    case Operation::subtract:
+        hard = a - b;
+        software = sa - sb;
+        break;
+    case Operation::multiply:
+        hard = a * b;
+        software = sa * sb;
+        break;
+    case Operation::divide:
+        hard = a / b;
+        software = sa / sb;
+        break;
+    case Operation::squareRoot:
+        hard = std::sqrt(a);
+        software = sqrt(sa);
+        break;
     default: {
-        const bool hardOrder[] = {a < b, a == b, a > b, a <= b, a != b};
-        const bool softOrder[] = {sa < sb, sa == sb, sa > sb, sa <= sb, sa != sb};
+        const bool hardOrder[] = {(a < b), a == b, (a > b), a <= b, a != b};
+        const bool softOrder[] = {(sa < sb), sa == sb, (sa > sb), sa <= sb, sa != sb};
         for (int i = 0; i < 5; ++i)
             if (hardOrder[i] != softOrder[i])
                 return "compare " + bitsText(a) + " " + bitsText(b);
@@ -76,8 +104,8 @@ inline std::optional<std::string> disagreement(Operation op, long double a, long
     }
     if (same(hard, software))
         return std::nullopt;
-    return bitsText(a) + " " + name(op) + " " + bitsText(b) + ": hardware " + bitsText(hard) +
-           ", software " + bitsText(software);
+    return bitsText(a) + " " + name(op) + " " + bitsText(b) + ": hardware " + bitsText(hard) + ", software " +
+        bitsText(software);
 }
 
 // Both ways of writing `x`: the general format, the entry's and a fixed one.

@@ -83,12 +83,22 @@ void GuiTest::type(const QString& keys, Qt::KeyboardModifiers modifiers)
 {
     for (QChar c : keys) {
         switch (c.unicode()) {
-        case u'\b': pressKey(Qt::Key_Backspace, c, modifiers); break;
-        case u'\r': pressKey(Qt::Key_Return, c, modifiers); break;
-        case 0x1b: pressKey(Qt::Key_Escape, c, modifiers); break;
+        case u'\b':
+            pressKey(Qt::Key_Backspace, c, modifiers);
+            break;
+        case u'\r':
+            pressKey(Qt::Key_Return, c, modifiers);
+            break;
+        case 0x1b:
+            pressKey(Qt::Key_Escape, c, modifiers);
+            break;
         // X11 types DEL with the Delete key.
-        case 0x7f: pressKey(Qt::Key_Delete, c, modifiers); break;
-        default: pressKey(static_cast<Qt::Key>(c.toUpper().unicode()), c, modifiers); break;
+        case 0x7f:
+            pressKey(Qt::Key_Delete, c, modifiers);
+            break;
+        default:
+            pressKey(static_cast<Qt::Key>(c.toUpper().unicode()), c, modifiers);
+            break;
         }
     }
 }

@@ -38,8 +38,7 @@ inline void typeKeys(Calculator& calc, std::string_view typed)
 }
 
 // Presses blank-separated keys and calls `after` with each key once it is done.
-template <class After>
-void pressEach(Calculator& calc, std::string_view keys, After after)
+template <class After> void pressEach(Calculator& calc, std::string_view keys, After after)
 {
     while (!keys.empty()) {
         std::size_t blank = keys.find(' ');

@@ -54,7 +54,8 @@ TEST_F(GuiTest, MenuBarHoldsSevenItemsInOrderAndAllFit)
     QStringList texts;
     for (QAction* item : bar->actions())
         texts << item->text();
-    EXPECT_EQ(texts, (QStringList{"E&xit", "Paste", "Copy", "currency 1", "currency 2", "&Add currency", "&About"}));
+    EXPECT_EQ(texts,
+              (QStringList{"E&xit", "Paste", "Copy", "currency 1", "currency 2", "&Add currency", "&About"}));
     for (QAction* item : bar->actions())
         EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(item))) << item->text().toStdString();
     auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
@@ -65,7 +66,8 @@ TEST_F(GuiTest, MenuBarHoldsSevenItemsInOrderAndAllFit)
 
 TEST_F(GuiTest, CurrencyMenusListTheTwelveRowsAsExclusiveGroups)
 {
-    const QStringList symbols{"ATS", "BEF", "DEM", "ESP", "EUR", "FIM", "FRF", "IEP", "ITL", "LUF", "NLG", "PTE"};
+    const QStringList symbols{"ATS", "BEF", "DEM", "ESP", "EUR", "FIM",
+                              "FRF", "IEP", "ITL", "LUF", "NLG", "PTE"};
     for (const char* suffix : {"1", "2"}) {
         QMenu* menu = find<QMenu>(suffix[0] == '1' ? "currency1" : "currency2");
         QStringList texts, names;
@@ -131,7 +133,8 @@ TEST_F(GuiTest, EveryControlIsDrawnWholeWithItsCaption)
         const QFontMetrics metrics = key->fontMetrics();
         const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                metrics.size(Qt::TextShowMnemonic, key->text()), contents);
-        const QRect ink = metrics.tightBoundingRect(key->text()).translated(line.left(), line.top() + metrics.ascent());
+        const QRect ink =
+            metrics.tightBoundingRect(key->text()).translated(line.left(), line.top() + metrics.ascent());
         EXPECT_LE(line.width(), contents.width()) << name << " " << key->text().toStdString();
         EXPECT_TRUE(contents.contains(ink)) << name << " " << key->text().toStdString();
     }
@@ -147,7 +150,8 @@ TEST_F(GuiTest, MainWindowFitsTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QRect screen = window->screen()->availableGeometry();
     if (const QByteArray wanted = qgetenv("PELKIN_TEST_SCREEN"); !wanted.isEmpty()) {
-        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), QString::fromLatin1(wanted));
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                  QString::fromLatin1(wanted));
     }
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
 }
@@ -187,14 +191,17 @@ TEST_F(GuiTest, KeyTableAndFormNameTheSameControls)
         named += name;
         QWidget* widget = window->findChild<QWidget*>(name);
         ASSERT_NE(widget, nullptr) << control.name << " is not in the form";
-        EXPECT_TRUE(qobject_cast<QAbstractButton*>(widget) || qobject_cast<DisplayPanel*>(widget)) << control.name;
-        EXPECT_EQ(control.face.has_value(), qobject_cast<QAbstractButton*>(widget) != nullptr) << control.name;
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(widget) || qobject_cast<DisplayPanel*>(widget))
+            << control.name;
+        EXPECT_EQ(control.face.has_value(), qobject_cast<QAbstractButton*>(widget) != nullptr)
+            << control.name;
         if (control.face) {
             EXPECT_EQ(widget->font().bold(), *control.face != Face::window) << control.name;
         }
     }
     for (QAbstractButton* button : find("Panel2")->findChildren<QAbstractButton*>())
-        EXPECT_TRUE(named.contains(button->objectName())) << button->objectName().toStdString() << " has no row";
+        EXPECT_TRUE(named.contains(button->objectName()))
+            << button->objectName().toStdString() << " has no row";
 }
 
 // Every caption, in the face its key was given, is drawn whole inside its key
@@ -244,7 +251,8 @@ TEST(ShippedIcon, ShowsEachBitmapAtItsSizeAndTheSvgAtAnyOther)
     QImageReader svg(":/icons/pelkin.svg", "svg");
     svg.setScaledSize(QSize(512, 512));
     const QImage drawn = svg.read();
-    ASSERT_FALSE(drawn.isNull()) << "Qt's SVG image plugin (libqt6svg6) is missing: " << svg.errorString().toStdString();
+    ASSERT_FALSE(drawn.isNull()) << "Qt's SVG image plugin (libqt6svg6) is missing: "
+                                 << svg.errorString().toStdString();
     for (QSize size : {QSize(512, 512), QSize(512, 600)}) {
         EXPECT_EQ(icon.actualSize(size), QSize(512, 512));
         EXPECT_EQ(rendered(icon.pixmap(size)), drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -284,26 +292,29 @@ TEST_P(ButtonClicks, ReachTheirHandlers)
     EXPECT_EQ(display(), GetParam().shows);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryControl, ButtonClicks, ::testing::Values(
-    Clicks{"SpeedButton1 SpeedButton2 SpeedButton3 SpeedButton4 SpeedButton5 SpeedButton6 "
-           "SpeedButton7 SpeedButton8 SpeedButton9 SpeedButton0", "1234567890 "},
-    Clicks{"SpeedButton1 btncomma SpeedButton5", "1,5 "},
-    Clicks{"SpeedButton2 btnplus SpeedButton3 btnmultiply SpeedButton4 btnequals", "20 "},
-    Clicks{"SpeedButton9 btnminus SpeedButton4 btnequals", "5 "},
-    Clicks{"SpeedButton1 btndivide SpeedButton4 btnequals", "0,25 "},
-    Clicks{"SpeedButton1 btndivide btnce btnequals", "error "},
-    Clicks{"SpeedButton9 btnsquareroot", "3 "},
-    Clicks{"SpeedButton2 SpeedButton0 SpeedButton0 btnplus SpeedButton5 btnprozent", "10 "},
-    Clicks{"SpeedButton5 btnneg", "-5 "},
-    Clicks{"SpeedButton1 SpeedButton2 backspace", "1 "},
-    Clicks{"SpeedButton7 btnce", "0 "},
-    Clicks{"SpeedButton7 btnplus SpeedButton1 btnclear btnequals", "0 "},
-    Clicks{"SpeedButton1 SpeedButton2 btncomma SpeedButton3 SpeedButton4 SpeedButton5 display1", "12,35 "},
-    Clicks{"SpeedButton1 SpeedButton2 round", "12,00 "},
-    Clicks{"SpeedButton1 SpeedButton0 SpeedButton0 dmeuro", "51,1291881196218 "},
-    Clicks{"SpeedButton1 SpeedButton0 SpeedButton0 eurodm", "195,583 "},
-    Clicks{"SpeedButton5 btnms SpeedButton3 btnmplus btnmr", "8 "},
-    Clicks{"SpeedButton5 btnms btnmc SpeedButton7 btnmr", "7 "}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryControl, ButtonClicks,
+    ::testing::Values(
+        Clicks{"SpeedButton1 SpeedButton2 SpeedButton3 SpeedButton4 SpeedButton5 SpeedButton6 "
+               "SpeedButton7 SpeedButton8 SpeedButton9 SpeedButton0",
+               "1234567890 "},
+        Clicks{"SpeedButton1 btncomma SpeedButton5", "1,5 "},
+        Clicks{"SpeedButton2 btnplus SpeedButton3 btnmultiply SpeedButton4 btnequals", "20 "},
+        Clicks{"SpeedButton9 btnminus SpeedButton4 btnequals", "5 "},
+        Clicks{"SpeedButton1 btndivide SpeedButton4 btnequals", "0,25 "},
+        Clicks{"SpeedButton1 btndivide btnce btnequals", "error "},
+        Clicks{"SpeedButton9 btnsquareroot", "3 "},
+        Clicks{"SpeedButton2 SpeedButton0 SpeedButton0 btnplus SpeedButton5 btnprozent", "10 "},
+        Clicks{"SpeedButton5 btnneg", "-5 "}, Clicks{"SpeedButton1 SpeedButton2 backspace", "1 "},
+        Clicks{"SpeedButton7 btnce", "0 "},
+        Clicks{"SpeedButton7 btnplus SpeedButton1 btnclear btnequals", "0 "},
+        Clicks{"SpeedButton1 SpeedButton2 btncomma SpeedButton3 SpeedButton4 SpeedButton5 display1",
+               "12,35 "},
+        Clicks{"SpeedButton1 SpeedButton2 round", "12,00 "},
+        Clicks{"SpeedButton1 SpeedButton0 SpeedButton0 dmeuro", "51,1291881196218 "},
+        Clicks{"SpeedButton1 SpeedButton0 SpeedButton0 eurodm", "195,583 "},
+        Clicks{"SpeedButton5 btnms SpeedButton3 btnmplus btnmr", "8 "},
+        Clicks{"SpeedButton5 btnms btnmc SpeedButton7 btnmr", "7 "}));
 
 TEST_F(GuiTest, MrIsEnabledExactlyWhileTheMemoryHoldsAStore)
 {
@@ -372,7 +383,8 @@ TEST_F(GuiTest, BarItemsRunTheirHandlerOnTheBarItself)
 {
     click("SpeedButton4 SpeedButton2");
     auto* bar = find<QMenuBar>("MainMenu1");
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(find<QAction>("Copy1")).center());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(find<QAction>("Copy1")).center());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "42 ");
 }
 

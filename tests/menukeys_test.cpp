@@ -78,10 +78,10 @@ TEST_P(CurrencyMenuKey, OpensItsMenuWithTheFirstRowHighlighted)
     EXPECT_TRUE(displayHasFocus());
 }
 
-INSTANTIATE_TEST_SUITE_P(AltDigits, CurrencyMenuKey, ::testing::Values(
-    MenuKey{"Alt1", Qt::Key_1, "currency1", 0, "ATS1"},
-    MenuKey{"Alt2", Qt::Key_2, "currency2", 1, "BEF2"}
-), [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(AltDigits, CurrencyMenuKey,
+                         ::testing::Values(MenuKey{"Alt1", Qt::Key_1, "currency1", 0, "ATS1"},
+                                           MenuKey{"Alt2", Qt::Key_2, "currency2", 1, "BEF2"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MenuKeys, EscClosesACurrencyMenuAndASecondEscLeavesTheBar)
 {

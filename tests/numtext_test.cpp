@@ -90,7 +90,7 @@ TEST_P(BothSeparators, NumtotextWritesGeneralFormWith15Digits)
         {x(100.0L), "100"},
         {x(123456789) * x(987654321), "1,21932631112635E17"},
         {sqrt(x(3)), "1,73205080756888"},
-        {x(9999999999999995.0L), "1E16"},   // a carry out of d1 raises the exponent
+        {x(9999999999999995.0L), "1E16"}, // a carry out of d1 raises the exponent
         {x(0.00099999999999999995L), "0,001"},
         {x(-1.23456789012346e-100L), "-1,23456789012346E-100"},
         {x(1e4000L), "1E4000"},
@@ -158,7 +158,7 @@ TEST_P(BothSeparators, NumtofixedKeepsExactlyTheAskedDecimals)
         {x(0.5L), 0, "1"},
         {x(2.5L), 0, "3"},
         {x(-2.5L), 0, "-3"},
-        {x(-0.4L), 0, "-0"},  // the sign stays when no digit is left
+        {x(-0.4L), 0, "-0"}, // the sign stays when no digit is left
         {x(0.125L), 2, "0,13"},
         {x(-7.005L), 2, "-7,01"},
         {x(999999999999999999.0L), 2, "999999999999999999,00"},
@@ -179,12 +179,27 @@ TEST_P(BothSeparators, TexttonumAcceptsTheNumberGrammar)
         Extended value;
     };
     const Row rows[] = {
-        {"12", 12}, {" 12 ", 12}, {"+12", 12}, {"12,", 12}, {",", 0}, {",5", x(0.5L)},
-        {"1E3", 1000}, {"1e+3", 1000}, {"1E-3", x(0.001L)}, {"1E", 1}, {"1E+", 1},
-        {"007", 7}, {"  -0,50  ", x(-0.5L)}, {"1E600", x(1e600L)}, {"1E0000000000003", 1000},
-        {"0,1", x(0.1L)}, {"1,4142135623731", x(1.4142135623731L)},
+        {"12", 12},
+        {" 12 ", 12},
+        {"+12", 12},
+        {"12,", 12},
+        {",", 0},
+        {",5", x(0.5L)},
+        {"1E3", 1000},
+        {"1e+3", 1000},
+        {"1E-3", x(0.001L)},
+        {"1E", 1},
+        {"1E+", 1},
+        {"007", 7},
+        {"  -0,50  ", x(-0.5L)},
+        {"1E600", x(1e600L)},
+        {"1E0000000000003", 1000},
+        {"0,1", x(0.1L)},
+        {"1,4142135623731", x(1.4142135623731L)},
         {"123456789012345678901234567890", x(123456789012345678901234567890.0L)},
-        {"1E-4950", x(1e-4950L)}, {"1E-4999", 0}, {"0,000000001E-4940", x(1e-4949L)},
+        {"1E-4950", x(1e-4950L)},
+        {"1E-4999", 0},
+        {"0,000000001E-4940", x(1e-4949L)},
     };
     for (const Row& row : rows)
         EXPECT_EQ(texttonum(t(row.text), sep()), row.value) << row.text;
@@ -197,9 +212,8 @@ TEST_P(BothSeparators, TexttonumAcceptsTheNumberGrammar)
 TEST_P(BothSeparators, TexttonumRefusesEverythingElse)
 {
     const char* rows[] = {
-        "", " ", "-", "+", "E5", "1 2", "1E15,", "1E6000", ",,", "1,2,3", "--1", "+-1",
-        "1E+-3", "\t1", "1\n", "1x", "0x10", "inf", "nan", "1E4933", "2E4932", "1 E3",
-        "1E5000",
+        "",      " ",   "-",   "+",  "E5",   "1 2", "1E15,", "1E6000", ",,",     "1,2,3", "--1",    "+-1",
+        "1E+-3", "\t1", "1\n", "1x", "0x10", "inf", "nan",   "1E4933", "2E4932", "1 E3",  "1E5000",
     };
     for (const char* row : rows)
         EXPECT_THROW(texttonum(t(row), sep()), ConversionError) << t(row);
@@ -230,7 +244,7 @@ TEST(Texttonum, IsCorrectlyRoundedAtHalfwayPoints)
 TEST(Texttonum, SurvivesHostileText)
 {
     std::string longDigits(1'000'000, '9');
-    EXPECT_THROW(texttonum(longDigits, ','), ConversionError);  // beyond the range
+    EXPECT_THROW(texttonum(longDigits, ','), ConversionError); // beyond the range
     std::string longFraction = "0," + std::string(1'000'000, '0') + "1";
     EXPECT_EQ(texttonum(longFraction, ','), 0);
     std::string longZeros(1'000'000, '0');
@@ -239,7 +253,6 @@ TEST(Texttonum, SurvivesHostileText)
     EXPECT_THROW(texttonum("1E" + std::string(100'000, '9'), ','), ConversionError);
     EXPECT_EQ(texttonum("1E" + std::string(100'000, '0') + "3", ','), 1000);
     EXPECT_THROW(texttonum("\xc3\xa9", ','), ConversionError);
-
 }
 
 // What the reader promises for any text it accepts: the text is a decimal
@@ -277,7 +290,8 @@ TEST(Texttonum, AcceptedTextIsTheCorrectlyRoundedNumber)
                 e != std::string::npos && decimal.find_first_of("0123456789", e) == std::string::npos)
                 decimal.erase(e);
             // A separator alone, signed or not, is zero; the C library wants a digit.
-            const std::string_view mantissa = std::string_view(decimal).substr(0, decimal.find_first_of("eE"));
+            const std::string_view mantissa =
+                std::string_view(decimal).substr(0, decimal.find_first_of("eE"));
             if (mantissa.find_first_of("0123456789") == std::string_view::npos)
                 decimal.insert(decimal.find('.'), "0");
             char* end = nullptr;
@@ -316,7 +330,7 @@ TEST(Putentry, KeepsTheFirst21Characters)
 TEST_P(BothSeparators, NumtoentryRoundsLongResultsOnceAndKeepsTheExponent)
 {
     struct Row {
-        const char* value;  // read with "."
+        const char* value; // read with "."
         const char* text;
     };
     const Row rows[] = {
@@ -325,9 +339,9 @@ TEST_P(BothSeparators, NumtoentryRoundsLongResultsOnceAndKeepsTheExponent)
         {"1.23456789012346E-1000", "1,2345678901235E-1000"},
         {"-1.23456789012346E-4000", "-1,234567890123E-4000"},
         {"-1.234567890123449E-4000", "-1,234567890123E-4000"},
-        {"-1.23456789012345E-4000", "-1,234567890123E-4000"},  // once: twice would give ...124
+        {"-1.23456789012345E-4000", "-1,234567890123E-4000"}, // once: twice would give ...124
         {"-1.2345678901235E-4000", "-1,234567890124E-4000"},
-        {"1.23456789012346E-100", "1,23456789012346E-100"},  // 21 characters fit
+        {"1.23456789012346E-100", "1,23456789012346E-100"}, // 21 characters fit
         {"-1.23456789012346E100", "-1,23456789012346E100"},
         {"-1.18973149535723176502E4932", "-1,1897314953572E4932"},
         {"0.333333333333333333", "0,333333333333333"},
@@ -363,9 +377,14 @@ TEST_P(BothSeparators, NumtotextRoundTripsRandomValues)
     for (int i = 0; i < 100'000; ++i) {
         unsigned exponent = static_cast<unsigned>(random() % 0x7FFF);
         switch (i % 4) {
-        case 0: exponent = 0x3FFF - 70 + random() % 140; break;  // everyday magnitudes
-        case 1: exponent = random() % 2 ? random() % 70 : 0x7FFE - random() % 70; break;
-        default: break;
+        case 0:
+            exponent = 0x3FFF - 70 + random() % 140;
+            break; // everyday magnitudes
+        case 1:
+            exponent = random() % 2 ? random() % 70 : 0x7FFE - random() % 70;
+            break;
+        default:
+            break;
         }
         unsigned long long significand = random();
         if (exponent != 0)

@@ -28,18 +28,17 @@ TEST_P(ContrastRatio, FollowsWcag)
     EXPECT_NEAR(contrastRatio(GetParam().b, GetParam().a), GetParam().ratio, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownPairs, ContrastRatio, ::testing::Values(
-    Contrast{Qt::black, Qt::white, 21.0},
-    Contrast{Qt::blue, Qt::white, 8.59},
-    Contrast{Qt::blue, QColor(53, 53, 53), 1.43},
-    Contrast{QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
-    Contrast{Qt::red, Qt::red, 1.0}
-));
+INSTANTIATE_TEST_SUITE_P(KnownPairs, ContrastRatio,
+                         ::testing::Values(Contrast{Qt::black, Qt::white, 21.0},
+                                           Contrast{Qt::blue, Qt::white, 8.59},
+                                           Contrast{Qt::blue, QColor(53, 53, 53), 1.43},
+                                           Contrast{QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+                                           Contrast{Qt::red, Qt::red, 1.0}));
 
 TEST(LegibleOn, ReachesTheMinimumWithTheLeastChange)
 {
-    for (const QColor background : {QColor(53, 53, 53), QColor(0x31, 0x36, 0x3b), QColor(Qt::black), QColor(Qt::white),
-                                    QColor(0x80, 0x80, 0x80)}) {
+    for (const QColor background : {QColor(53, 53, 53), QColor(0x31, 0x36, 0x3b), QColor(Qt::black),
+                                    QColor(Qt::white), QColor(0x80, 0x80, 0x80)}) {
         const QColor legible = legibleOn(Qt::blue, background, 4.5);
         EXPECT_GE(contrastRatio(legible, background), 4.5) << background.name().toStdString();
     }
@@ -47,7 +46,9 @@ TEST(LegibleOn, ReachesTheMinimumWithTheLeastChange)
     // One step less of the blend would fall short.
     const QColor dark(53, 53, 53);
     const QColor legible = legibleOn(Qt::blue, dark, 4.5);
-    EXPECT_LT(contrastRatio(QColor::fromRgbF(legible.redF() - 1.0F / 64, legible.greenF() - 1.0F / 64, 1.0F), dark), 4.5);
+    EXPECT_LT(
+        contrastRatio(QColor::fromRgbF(legible.redF() - 1.0F / 64, legible.greenF() - 1.0F / 64, 1.0F), dark),
+        4.5);
 }
 
 QPalette darkPalette(QColor window, QColor button, QColor text)
@@ -89,7 +90,8 @@ Measured measureDisplay(QWidget* display)
     Measured measured{key, key, 1.0};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (const double ratio = contrastRatio(QColor(image.pixel(x, y)), measured.key); ratio > measured.contrast)
+            if (const double ratio = contrastRatio(QColor(image.pixel(x, y)), measured.key);
+                ratio > measured.contrast)
                 measured = {measured.key, QColor(image.pixel(x, y)), ratio};
     return measured;
 }
@@ -121,7 +123,8 @@ Measured measureKey(QAbstractButton* key)
 // Equal to the eye: antialiasing may leave a channel a few steps off.
 bool sameColour(const QColor& a, const QColor& b)
 {
-    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+        std::abs(a.blue() - b.blue()) <= 8;
 }
 
 struct Theme {
@@ -156,8 +159,9 @@ TEST_P(KeyCaptions, EveryCaptionStandsAtLeastFourAndAHalfToOneOnADarkPalette)
     double dimmestEnabled = 21;
     for (QAbstractButton* key : keys()) {
         const Measured seen = measureKey(key);
-        EXPECT_GE(seen.contrast, 4.5) << key->objectName().toStdString() << ": " << seen.caption.name().toStdString()
-                                      << " on " << seen.key.name().toStdString();
+        EXPECT_GE(seen.contrast, 4.5)
+            << key->objectName().toStdString() << ": " << seen.caption.name().toStdString() << " on "
+            << seen.key.name().toStdString();
         if (key->isEnabled())
             dimmestEnabled = std::min(dimmestEnabled, seen.contrast);
     }
@@ -171,11 +175,14 @@ TEST_P(KeyCaptions, EveryCaptionStandsAtLeastFourAndAHalfToOneOnADarkPalette)
     EXPECT_PRED2(sameColour, display.caption, QColor(Qt::green));
 }
 
-INSTANTIATE_TEST_SUITE_P(DarkThemes, KeyCaptions, ::testing::Values(
-    Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
-    Theme{"BreezeDark", darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
-    Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}
-), [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    DarkThemes, KeyCaptions,
+    ::testing::Values(
+        Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
+        Theme{"BreezeDark",
+              darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
+        Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The blue keys' coding is their hue: on a dark key a blue caption must stay
 // blue, not a bluish white beside the digits' white.
@@ -209,7 +216,8 @@ TEST_P(LightKeyCaptions, KeepTheFacesColours)
         if (!key->isEnabled()) {
             EXPECT_PRED2(sameColour, ink, palette.color(QPalette::Mid)) << control.name;
         } else if (control.glyph) {
-            EXPECT_GT(ink.blue(), 2 * std::max(ink.red(), ink.green())) << control.name << ' ' << ink.name().toStdString();
+            EXPECT_GT(ink.blue(), 2 * std::max(ink.red(), ink.green()))
+                << control.name << ' ' << ink.name().toStdString();
         } else if (*control.face != Face::window) {
             EXPECT_PRED2(sameColour, ink, QColor(Qt::blue)) << control.name;
         } else {
@@ -219,7 +227,8 @@ TEST_P(LightKeyCaptions, KeepTheFacesColours)
     }
     // Blue marks a function key: the digits are in the palette's own text colour.
     for (const char* digit : {"SpeedButton0", "SpeedButton1", "SpeedButton5", "SpeedButton9"})
-        EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>(digit)).caption, palette.color(QPalette::ButtonText))
+        EXPECT_PRED2(sameColour, measureKey(find<QAbstractButton>(digit)).caption,
+                     palette.color(QPalette::ButtonText))
             << digit;
 
     const Measured display = measureDisplay(find("display1"));
@@ -227,10 +236,10 @@ TEST_P(LightKeyCaptions, KeepTheFacesColours)
     EXPECT_PRED2(sameColour, display.caption, QColor(Qt::green));
 }
 
-INSTANTIATE_TEST_SUITE_P(LightThemes, LightKeyCaptions, ::testing::Values(
-    Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
-    Theme{"White", QPalette(Qt::white, Qt::white)}
-), [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(LightThemes, LightKeyCaptions,
+                         ::testing::Values(Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
+                                           Theme{"White", QPalette(Qt::white, Qt::white)}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class MenuBarHighlight : public KeyCaptions {};
 
@@ -248,17 +257,20 @@ TEST_P(MenuBarHighlight, MarksTheKeyboardItem)
     const QImage during = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QColor marked = commonest(during, exit);
     const QColor next = commonest(during, paste);
-    EXPECT_GE(contrastRatio(marked, next), 3.0) << marked.name().toStdString() << " beside " << next.name().toStdString();
+    EXPECT_GE(contrastRatio(marked, next), 3.0)
+        << marked.name().toStdString() << " beside " << next.name().toStdString();
     pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTheme, MenuBarHighlight, ::testing::Values(
-    Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))},
-    Theme{"White", QPalette(Qt::white, Qt::white)},
-    Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
-    Theme{"BreezeDark", darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
-    Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}
-), [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryTheme, MenuBarHighlight,
+    ::testing::Values(
+        Theme{"Default", QPalette(QColor(0xef, 0xef, 0xef))}, Theme{"White", QPalette(Qt::white, Qt::white)},
+        Theme{"FusionDark", darkPalette(QColor(53, 53, 53), QColor(53, 53, 53), Qt::white)},
+        Theme{"BreezeDark",
+              darkPalette(QColor(0x20, 0x23, 0x26), QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc))},
+        Theme{"Black", darkPalette(Qt::black, QColor(0x1e, 0x1e, 0x1e), QColor(0xdd, 0xdd, 0xdd))}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Vector glyphs fill every device pixel at any scale; a 16-pixel bitmap would
 // come back 16 pixels wide and be stretched, blurred, by the button.

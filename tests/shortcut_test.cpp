@@ -48,8 +48,9 @@ struct Start {
 };
 
 // Memory 3, 2 + pending and 12,345 typed: every key changes something here.
-constexpr Start busy{"Busy", "SpeedButton3 btnms btnclear SpeedButton2 btnplus SpeedButton1 SpeedButton2 btncomma "
-                             "SpeedButton3 SpeedButton4 SpeedButton5"};
+constexpr Start busy{"Busy",
+                     "SpeedButton3 btnms btnclear SpeedButton2 btnplus SpeedButton1 SpeedButton2 btncomma "
+                     "SpeedButton3 SpeedButton4 SpeedButton5"};
 // Empty memory: MR is disabled and ignores its shortcut as it ignores a click.
 constexpr Start fresh{"EmptyMemory", "SpeedButton7"};
 
@@ -109,7 +110,8 @@ TEST_F(GuiTest, ShortcutsLeaveCtrlCCtrlVCtrlMAndCtrlHAsTheyWere)
     QList<QKeySequence> taken;
     for (const KeyShortcut& shortcut : keyShortcuts())
         taken << QKeySequence(shortcut.keys);
-    for (QKeyCombination kept : {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_H})
+    for (QKeyCombination kept :
+         {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_H})
         EXPECT_FALSE(taken.contains(QKeySequence(kept))) << QKeySequence(kept).toString().toStdString();
 
     // Ctrl+M types Return and Ctrl+H Backspace: the key map's meaning stays.
@@ -131,7 +133,8 @@ TEST_F(GuiTest, EveryShortcutIsNamedInTooltipAndDescription)
         seen << keys;
         const QWidget* control = find(shortcut.control);
         ASSERT_TRUE(control);
-        EXPECT_TRUE(control->toolTip().endsWith(QStringLiteral("key ") + keys)) << control->toolTip().toStdString();
+        EXPECT_TRUE(control->toolTip().endsWith(QStringLiteral("key ") + keys))
+            << control->toolTip().toStdString();
         EXPECT_EQ(control->accessibleDescription(), control->toolTip());
     }
     EXPECT_EQ(find("btnmr")->toolTip(), QStringLiteral("read memory, key Ctrl+R"));

@@ -17,7 +17,7 @@ TEST(ErrorBoxText, EndsInAFullStopUnlessItHasOne)
         {"'-' ist kein gültiger Fließkommawert", "'-' ist kein gültiger Fließkommawert."},
         {"done.", "done."},
         {"", ""},
-        {"what!", "what!"},   // "!" lies below the full stop
+        {"what!", "what!"}, // "!" lies below the full stop
         {"12 ", "12 "},
         {"x/", "x/."},
     };
@@ -37,7 +37,10 @@ TEST(SingleByteTexts, KeepLatin1AndMarkTheRest)
         {QStringLiteral("DEM"), "DEM"},
         {QStringLiteral("\u00c4\u00d6\u00dc"), "\xc4\xd6\xdc"},
         {QStringLiteral("1,5\u20ac"), "1,5?"},
-        {QString(QChar(u'\0')) + u'1', std::string("\0" "1", 2)},
+        {QString(QChar(u'\0')) + u'1',
+         std::string("\0"
+                     "1",
+                     2)},
     };
     for (const Case& row : rows) {
         EXPECT_EQ(toSingleByte(row.text), row.bytes);
@@ -63,8 +66,13 @@ TEST(SelectionTexts, DecodeAsTheirFormatSays)
         {"Latin1", SelectionFormat::latin1, "5\xe9", QStringLiteral("5\u00e9")},
         {"PlainMimeIsUtf8", SelectionFormat::plainMime, "\xe2\x82\xac", QStringLiteral("\u20ac")},
         {"ClosingNul", SelectionFormat::utf8, QByteArray("42\0", 3), QStringLiteral("42")},
-        {"InnerNulStays", SelectionFormat::latin1, QByteArray("4\0" "2", 3), QStringLiteral("4") + QChar(0) + u'2'},
-        {"OnlyOneClosingNul", SelectionFormat::utf8Mime, QByteArray("7\0\0", 3), QStringLiteral("7") + QChar(0)},
+        {"InnerNulStays", SelectionFormat::latin1,
+         QByteArray("4\0"
+                    "2",
+                    3),
+         QStringLiteral("4") + QChar(0) + u'2'},
+        {"OnlyOneClosingNul", SelectionFormat::utf8Mime, QByteArray("7\0\0", 3),
+         QStringLiteral("7") + QChar(0)},
         {"Empty", SelectionFormat::utf8, QByteArray(), QString()},
         {"Files", SelectionFormat::fileAddresses,
          "# from a file manager\r\nfile:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n",

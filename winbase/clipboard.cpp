@@ -78,7 +78,11 @@ wl_display* qtWaylandDisplay()
 // it goes with that object too, never at exit.
 class WaylandSelectionHolder : public QObject {
 public:
-    WaylandSelectionHolder(QGuiApplication* app, wl_display* display) : QObject(app), selection(display) {}
+    WaylandSelectionHolder(QGuiApplication* app, wl_display* display)
+        : QObject(app)
+        , selection(display)
+    {
+    }
     WaylandSelection selection;
 };
 

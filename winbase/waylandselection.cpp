@@ -172,8 +172,8 @@ void WaylandSelection::selection(void* data, wl_data_device*, wl_data_offer* off
 
 WaylandSelection::Offer* WaylandSelection::find(wl_data_offer* offer)
 {
-    const auto known =
-        std::find_if(offers_.begin(), offers_.end(), [offer](const Offer& held) { return held.offer == offer; });
+    const auto known = std::find_if(offers_.begin(), offers_.end(),
+                                    [offer](const Offer& held) { return held.offer == offer; });
     return known == offers_.end() ? nullptr : &*known;
 }
 
@@ -183,7 +183,8 @@ void WaylandSelection::catchUp()
         wl_display_dispatch_queue_pending(display_, queue_);
 }
 
-std::optional<QString> WaylandSelection::text(FileAddresses addresses, qsizetype enough, Clock::duration timeout)
+std::optional<QString> WaylandSelection::text(FileAddresses addresses, qsizetype enough,
+                                              Clock::duration timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     // Qt has read what the compositor sent before the key that asked for this

@@ -59,7 +59,7 @@ private:
 
     wl_display* display_ = nullptr;
     wl_event_queue* queue_ = nullptr;
-    wl_display* wrapper_ = nullptr;  // the display, with its requests' replies on our queue
+    wl_display* wrapper_ = nullptr; // the display, with its requests' replies on our queue
     wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
     wl_data_device_manager* manager_ = nullptr;

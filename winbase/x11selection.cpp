@@ -76,8 +76,8 @@ std::uint32_t X11Selection::atom(std::string_view name)
 
 std::uint32_t X11Selection::owner()
 {
-    XcbPointer<xcb_get_selection_owner_reply_t> reply(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+    XcbPointer<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
     return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
@@ -111,7 +111,8 @@ std::optional<QString> X11Selection::textFrom(xcb_window_t window, FileAddresses
                                               Clock::time_point deadline)
 {
     Reply offered;
-    if (fetch(window, targets_, selectionTextLimit, deadline, offered) != Outcome::delivered || offered.format != 32)
+    if (fetch(window, targets_, selectionTextLimit, deadline, offered) != Outcome::delivered ||
+        offered.format != 32)
         return std::nullopt;
     std::vector<xcb_atom_t> atoms(offered.bytes.size() / sizeof(xcb_atom_t));
     std::memcpy(atoms.data(), offered.bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
@@ -120,12 +121,14 @@ std::optional<QString> X11Selection::textFrom(xcb_window_t window, FileAddresses
         const auto format = static_cast<SelectionFormat>(i);
         if (format == SelectionFormat::fileAddresses && addresses == FileAddresses::asNoText)
             continue;
-        if (formatAtoms_[i] == XCB_ATOM_NONE || std::find(atoms.begin(), atoms.end(), formatAtoms_[i]) == atoms.end())
+        if (formatAtoms_[i] == XCB_ATOM_NONE ||
+            std::find(atoms.begin(), atoms.end(), formatAtoms_[i]) == atoms.end())
             continue;
         // Whatever the owner has beyond what can matter stays unread, and goes
         // with the window.
         Reply data;
-        if (fetch(window, formatAtoms_[i], selectionBytesFor(format, enough), deadline, data) != Outcome::delivered)
+        if (fetch(window, formatAtoms_[i], selectionBytesFor(format, enough), deadline, data) !=
+            Outcome::delivered)
             return std::nullopt;
         return selectionText(format, data.bytes, data.cut);
     }
@@ -164,7 +167,7 @@ X11Selection::Outcome X11Selection::fetch(xcb_window_t window, xcb_atom_t target
     if (!readProperty(window, limit, reply))
         return failed();
     if (reply.type == XCB_ATOM_NONE)
-        return Outcome::refused;  // it said it wrote the answer, but wrote none
+        return Outcome::refused; // it said it wrote the answer, but wrote none
     if (reply.type == incr_)
         return readIncrementally(window, limit, deadline, reply);
     return Outcome::delivered;
@@ -182,8 +185,8 @@ X11Selection::Outcome X11Selection::readIncrementally(xcb_window_t window, qsize
                 if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
                     return false;
                 const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-                return change.window == window && change.atom == property_
-                       && change.state == XCB_PROPERTY_NEW_VALUE;
+                return change.window == window && change.atom == property_ &&
+                    change.state == XCB_PROPERTY_NEW_VALUE;
             },
             deadline);
         if (!written || !readProperty(window, limit - whole.size(), reply))
@@ -201,7 +204,7 @@ bool X11Selection::readProperty(xcb_window_t window, qsizetype limit, Reply& rep
 {
     reply.bytes.clear();
     reply.cut = false;
-    for (std::uint32_t offset = 0;; ) {
+    for (std::uint32_t offset = 0;;) {
         // In 32-bit units, and never more than is left to the limit.
         const auto left = std::uint32_t((std::max<qsizetype>(limit - reply.bytes.size(), 1) + 3) / 4);
         XcbPointer<xcb_get_property_reply_t> piece(xcb_get_property_reply(
@@ -241,7 +244,8 @@ template <class Wanted> bool X11Selection::waitFor(Wanted wanted, Clock::time_po
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero())
             return false;
-        const auto slice = std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(left, ownerCheckInterval));
+        const auto slice =
+            std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(left, ownerCheckInterval));
         pollfd watch{xcb_get_file_descriptor(connection_), POLLIN, 0};
         if (::poll(&watch, 1, static_cast<int>(slice.count())) == 0 && owner() != watchedOwner_)
             return false;

@@ -46,7 +46,7 @@ private:
         std::uint32_t type = 0;
         std::uint8_t format = 0;
         QByteArray bytes;
-        bool cut = false;  // the owner had more
+        bool cut = false; // the owner had more
     };
     enum class Outcome { delivered, refused, failed };
 
@@ -55,7 +55,8 @@ private:
     Outcome failed();
     Outcome fetch(std::uint32_t window, std::uint32_t target, qsizetype limit, Clock::time_point deadline,
                   Reply& reply);
-    Outcome readIncrementally(std::uint32_t window, qsizetype limit, Clock::time_point deadline, Reply& reply);
+    Outcome readIncrementally(std::uint32_t window, qsizetype limit, Clock::time_point deadline,
+                              Reply& reply);
     bool readProperty(std::uint32_t window, qsizetype limit, Reply& reply);
     template <class Wanted> bool waitFor(Wanted wanted, Clock::time_point deadline);
     std::optional<QString> textFrom(std::uint32_t window, FileAddresses addresses, qsizetype enough,
@@ -70,7 +71,7 @@ private:
     std::uint32_t targets_ = 0;
     std::uint32_t incr_ = 0;
     std::uint32_t property_ = 0;
-    std::array<std::uint32_t, 5> formatAtoms_{};  // by SelectionFormat
+    std::array<std::uint32_t, 5> formatAtoms_{}; // by SelectionFormat
     std::uint32_t watchedOwner_ = 0;
     std::uint32_t failedOwner_ = 0;
     Clock::time_point failedAt_;

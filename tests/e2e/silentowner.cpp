@@ -110,8 +110,8 @@ void serveText(Owner& owner, const xcb_selection_request_event_t& request)
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(owner.connection, request.requestor, XCB_CW_EVENT_MASK, &events);
     const std::uint32_t size = owner.text.size();
-    xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, owner.incr,
-                        32, 1, &size);
+    xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                        owner.incr, 32, 1, &size);
     answer(owner, request, request.property);
     owner.transfers.push_back({request.requestor, request.property, 0, false, Clock::time_point()});
 }
@@ -139,7 +139,8 @@ void pieceRead(Owner& owner, const xcb_property_notify_event_t& change)
     for (Transfer& transfer : owner.transfers) {
         if (transfer.requestor == change.window && transfer.property == change.atom) {
             transfer.pieceWanted = true;
-            transfer.due = Clock::now() + (owner.mode == Mode::slowincr ? std::chrono::seconds(2) : Clock::duration());
+            transfer.due =
+                Clock::now() + (owner.mode == Mode::slowincr ? std::chrono::seconds(2) : Clock::duration());
         }
     }
 }
@@ -154,14 +155,14 @@ void handle(Owner& owner, const xcb_generic_event_t& event)
         pieceRead(owner, reinterpret_cast<const xcb_property_notify_event_t&>(event));
         break;
     case XCB_DESTROY_NOTIFY:
-        if (owner.mode == Mode::recopies
-            && reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == owner.askedBy) {
+        if (owner.mode == Mode::recopies &&
+            reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == owner.askedBy) {
             xcb_set_selection_owner(owner.connection, owner.window, owner.clipboard, XCB_CURRENT_TIME);
             owner.mode = Mode::incr;
             xcb_flush(owner.connection);
             say("recopied");
-        } else if (owner.mode == Mode::leaves
-                   && reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == owner.askedBy) {
+        } else if (owner.mode == Mode::leaves &&
+                   reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == owner.askedBy) {
             say("left");
             std::exit(0);
         }
@@ -170,7 +171,7 @@ void handle(Owner& owner, const xcb_generic_event_t& event)
         say("lost");
         std::exit(0);
     default:
-        break;  // errors from requestors that are gone, among others
+        break; // errors from requestors that are gone, among others
     }
 }
 
@@ -191,7 +192,8 @@ void sendPieces(Owner& owner)
         if (length == 0)
             transfer.requestor = XCB_WINDOW_NONE;
     }
-    std::erase_if(owner.transfers, [](const Transfer& transfer) { return transfer.requestor == XCB_WINDOW_NONE; });
+    std::erase_if(owner.transfers,
+                  [](const Transfer& transfer) { return transfer.requestor == XCB_WINDOW_NONE; });
 }
 
 int waitMilliseconds(const Owner& owner)
@@ -201,7 +203,8 @@ int waitMilliseconds(const Owner& owner)
     for (const Transfer& transfer : owner.transfers) {
         if (!transfer.pieceWanted)
             continue;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::max(transfer.due - now, Clock::duration()));
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(std::max(transfer.due - now, Clock::duration()));
         wait = wait < 0 ? int(left.count()) : std::min(wait, int(left.count()));
     }
     return wait;
@@ -209,8 +212,9 @@ int waitMilliseconds(const Owner& owner)
 
 std::optional<Mode> modeNamed(std::string_view name)
 {
-    const std::pair<std::string_view, Mode> modes[] = {{"never", Mode::never}, {"formats", Mode::formats},
-        {"dies", Mode::dies}, {"slowincr", Mode::slowincr}, {"incr", Mode::incr}, {"endless", Mode::endless},
+    const std::pair<std::string_view, Mode> modes[] = {
+        {"never", Mode::never},       {"formats", Mode::formats}, {"dies", Mode::dies},
+        {"slowincr", Mode::slowincr}, {"incr", Mode::incr},       {"endless", Mode::endless},
         {"recopies", Mode::recopies}, {"leaves", Mode::leaves}};
     for (const auto& [known, mode] : modes) {
         if (name == known)
@@ -225,7 +229,8 @@ int main(int argc, char* argv[])
 {
     const std::optional<Mode> mode = argc >= 2 ? modeNamed(argv[1]) : std::nullopt;
     if (!mode) {
-        std::fprintf(stderr, "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies|leaves [TEXT]\n");
+        std::fprintf(stderr,
+                     "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies|leaves [TEXT]\n");
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -234,9 +239,15 @@ int main(int argc, char* argv[])
         return 1;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    Owner owner{connection, xcb_generate_id(connection), *mode, argc >= 3 ? argv[2] : "4",
-                intern(connection, "CLIPBOARD"), intern(connection, "TARGETS"),
-                intern(connection, "UTF8_STRING"), intern(connection, "INCR"), {}};
+    Owner owner{connection,
+                xcb_generate_id(connection),
+                *mode,
+                argc >= 3 ? argv[2] : "4",
+                intern(connection, "CLIPBOARD"),
+                intern(connection, "TARGETS"),
+                intern(connection, "UTF8_STRING"),
+                intern(connection, "INCR"),
+                {}};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, owner.window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
 

@@ -31,7 +31,8 @@ public:
 
     // Rows beyond the built-in ones that reach the ends of the extended range.
     EngineDriver(char separator, bool separatorChanges)
-        : separator_(separator), separatorChanges_(separatorChanges)
+        : separator_(separator)
+        , separatorChanges_(separatorChanges)
     {
         table_.append("CHF", separator == ',' ? "2,5" : "2.5");
         table_.append("BIG", "1E4000");
@@ -61,9 +62,13 @@ public:
             calc_.paste(text);
             break;
         }
-        case 32: event.name = "NOCLIP"; calc_.paste(std::nullopt); break;
+        case 32:
+            event.name = "NOCLIP";
+            calc_.paste(std::nullopt);
+            break;
         case 33: {
-            static constexpr const char* extremes[] = {"1E4932", "1,1E4932", "-1E4932", "1E-4000", "1E-4950", "3", "-,"};
+            static constexpr const char* extremes[] = {"1E4932",  "1,1E4932", "-1E4932", "1E-4000",
+                                                       "1E-4950", "3",        "-,"};
             std::string text = extremes[in.pick(std::size(extremes))];
             if (separator_ == '.')
                 for (char& c : text)
@@ -72,14 +77,16 @@ public:
             calc_.paste(text);
             break;
         }
-        case 34: case 35: {
+        case 34:
+        case 35: {
             const char typed = static_cast<char>(in.pick(256));
             event.name = "typed " + std::to_string(static_cast<unsigned char>(typed));
             if (const std::optional<Key> key = typedKey(typed, separator_))
                 calc_.press(*key);
             break;
         }
-        case 36: case 37: {
+        case 36:
+        case 37: {
             const auto slot = in.pick(2) ? CurrencyTable::currency1 : CurrencyTable::currency2;
             const std::size_t row = in.pick(static_cast<unsigned>(table_.size()));
             event.name = "select " + table_.symbol(row);
@@ -88,7 +95,8 @@ public:
             table_.select(slot, row, separator_);
             break;
         }
-        case 38: case 39: {
+        case 38:
+        case 39: {
             const Conversion direction = in.pick(2) ? Conversion::toCurrency2 : Conversion::toCurrency1;
             const ConversionFactors factors = table_.factors(direction);
             event.name = direction == Conversion::toCurrency2 ? "DMEURO" : "EURODM";

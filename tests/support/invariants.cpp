@@ -17,10 +17,11 @@ std::string brokenInvariant(const Calculator& calculator)
         return "pending operator is character " + std::to_string(static_cast<int>(op));
     if (calculator.caption() != entry + ' ' && calculator.caption() != "error ")
         return "display \"" + std::string(calculator.caption()) + "\" shows neither entry \"" + entry +
-               "\" nor the error";
+            "\" nor the error";
     // Every stored value went through a fault check or the text reader.
-    for (const auto& [name, value] : {std::pair{"operand1", state.operand1}, std::pair{"operand2", state.operand2},
-                                      std::pair{"memory", state.memory}})
+    for (const auto& [name, value] :
+         {std::pair{"operand1", state.operand1}, std::pair{"operand2", state.operand2},
+          std::pair{"memory", state.memory}})
         if (isnan(value) || isinf(value))
             return std::string(name) + " is not a finite number";
     if (!calculator.mrEnabled() && state.memory != 0)
