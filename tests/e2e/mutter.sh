@@ -11,6 +11,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/headless_compositor.sh"
 # shellcheck source=wayland_trace.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_trace.sh"
 compositor=mutter
+# As in a GNOME session, where Qt 6.8 draws Adwaita's title bar by itself.
+pelkin_env+=(XDG_CURRENT_DESKTOP=GNOME)
 compositor_tools=(mutter dbus-run-session /usr/bin/python3)
 compositor_pid=
 session_pid=
