@@ -6,15 +6,17 @@
 # makes that folder and $as_compositor_user runs a command as the compositor's
 # user. start_key_driver starts wayland_keys.py, whose one keyboard types what
 # keys asks for until stop_key_driver.
+# shellcheck disable=SC2154 # $work is session.sh's, which the compositor files source first
 as_compositor_user=()
 keys_pid=
 
 make_runtime() {
   chmod 711 "$work"
   mkdir -m 700 "$1"
-  mkdir -p -m 700 "$work/client"
+  [[ -d $work/client ]] || mkdir -m 700 "$work/client"
   if ((EUID == 0)); then
     chown nobody: "$1"
+    # shellcheck disable=SC2034 # read by the compositor files
     as_compositor_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
   fi
 }
@@ -22,6 +24,7 @@ make_runtime() {
 # start_key_driver COMMAND...: the driver, as COMMAND runs it.
 start_key_driver() {
   coproc key_driver { "$@" 2>"$work/keys.log"; }
+  # shellcheck disable=SC2154 # coproc sets it
   keys_pid=$key_driver_PID
 }
 
@@ -35,7 +38,9 @@ stop_key_driver() {
 # Keys to the focused window, with wtype's arguments, once they are all sent.
 keys() {
   local answer=
-  [[ -n $keys_pid ]] && printf '%s\t' -s 30 "$@" >&"${key_driver[1]}" && echo >&"${key_driver[1]}" &&
-    read -r -t 10 answer <&"${key_driver[0]}" && [[ $answer == done ]] ||
-    { echo "wayland: the keys did not go: $(cat "$work/keys.log")" >&2; return 1; }
+  if ! { [[ -n $keys_pid ]] && printf '%s\t' -s 30 "$@" >&"${key_driver[1]}" && echo >&"${key_driver[1]}" &&
+    read -r -t 10 answer <&"${key_driver[0]}" && [[ $answer == "done" ]]; }; then
+    echo "wayland: the keys did not go: $(cat "$work/keys.log")" >&2
+    return 1
+  fi
 }

@@ -8,7 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/headless_compositor.sh"
 # shellcheck source=wayland_trace.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_trace.sh"
+# shellcheck disable=SC2034 # read by pelkin_wayland.sh
 compositor=kwin
+# shellcheck disable=SC2034
 compositor_tools=(kwin_wayland dbus-run-session /usr/bin/python3)
 compositor_pid=
 session_pid=
@@ -18,7 +20,7 @@ stop_compositor() {
   [[ -n $session_pid ]] || return 0
   kill -KILL "${compositor_pid:-$session_pid}" 2>/dev/null || true
   wait "$session_pid" 2>/dev/null || true
-  compositor_pid= session_pid=
+  compositor_pid='' session_pid=''
   stop_key_driver
 }
 
@@ -46,6 +48,7 @@ start_compositor() {
   fi
   # KWin offers fake input only to programs whose desktop files ask for it; the
   # test's key driver has none.
+  # shellcheck disable=SC2016 # the inner shell expands them
   "${as_compositor_user[@]}" env -i PATH="$PATH" HOME=/nonexistent XDG_RUNTIME_DIR="$work/kwin" \
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
     dbus-run-session -- sh -c 'echo $$ >"$XDG_RUNTIME_DIR/pid"

@@ -10,9 +10,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/headless_compositor.sh"
 # shellcheck source=wayland_trace.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_trace.sh"
+# shellcheck disable=SC2034 # read by pelkin_wayland.sh
 compositor=mutter
 # As in a GNOME session, where Qt 6.8 draws Adwaita's title bar by itself.
 pelkin_env+=(XDG_CURRENT_DESKTOP=GNOME)
+# shellcheck disable=SC2034
 compositor_tools=(mutter dbus-run-session /usr/bin/python3)
 compositor_pid=
 session_pid=
@@ -22,7 +24,7 @@ stop_compositor() {
   [[ -n $session_pid ]] || return 0
   kill -KILL "$compositor_pid" 2>/dev/null || true
   wait "$session_pid" 2>/dev/null || true
-  compositor_pid= session_pid=
+  compositor_pid='' session_pid=''
   stop_key_driver
 }
 
@@ -39,6 +41,7 @@ mutter_ready() {
 start_compositor() {
   make_runtime "$work/mutter"
   # The shell tells the bus's address and becomes mutter, whose pid it leaves.
+  # shellcheck disable=SC2016 # the inner shell expands them
   "${as_compositor_user[@]}" env -i PATH="$PATH" HOME=/nonexistent XDG_RUNTIME_DIR="$work/mutter" \
     dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus"
       echo $$ >"$XDG_RUNTIME_DIR/pid"

@@ -20,6 +20,8 @@ form=${3:?$usage}
 desktop=${4:?$usage}
 
 pelkin_env=()
+window_geometry=
+window_buffer=
 # shellcheck source=sway.sh
 source "$(dirname "$0")/$2.sh"
 require wayland "${compositor_tools[@]}" wl-copy wl-paste setpriv python3 localedef
@@ -34,7 +36,7 @@ on_exit() {
   local status=$1
   if ((status != 0)); then
     for log in pelkin.log "$compositor.log"; do
-      [[ -s $work/$log ]] && { echo "wayland: $log:" >&2; tail -n 20 "$work/$log" >&2; }
+      [[ -s $work/$log ]] && { echo "wayland: $log:" >&2; said_lines <"$work/$log" | tail -n 20 >&2; }
     done
   fi
   # SIGKILL also ends an owner that is stopped.
@@ -131,7 +133,7 @@ said() {
 # the first start names the decoration plugin Qt loaded: Adwaita's where Qt
 # has it (6.8), else the plain one.
 title_bar_checks() {
-  [[ -n ${window_geometry:-} ]] || return 0
+  [[ -n $window_geometry ]] || return 0
   local x y gw gh bw bh w h plugin expected=none
   read -r x y gw gh <<<"$window_geometry"
   read -r bw bh <<<"$window_buffer"

@@ -49,7 +49,9 @@ start_sway() {
   poll 10 swaymsg -t get_version >/dev/null 2>&1 || { echo "sway does not answer" >&2; return 1; }
 }
 
+# shellcheck disable=SC2034 # read by pelkin_wayland.sh
 compositor=sway
+# shellcheck disable=SC2034
 compositor_tools=(sway swaymsg wtype)
 start_compositor() { start_sway; }
 stop_compositor() { stop_sway; }

@@ -3,6 +3,7 @@
 # windows: the program then runs with its Wayland protocol traced
 # (WAYLAND_DEBUG) into $work/pelkin.log, and find_window reads what the client
 # asked for and was told there.
+# shellcheck disable=SC2034,SC2154 # pelkin_wayland.sh reads these; $work is session.sh's
 pelkin_env=(WAYLAND_DEBUG=1)
 
 # Sets $window to "app_id width height focused" of the toplevel that has an app
