@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real program natively on Wayland, under a headless COMPOSITOR (sway,
 # mutter or kwin, each with a file of that name that starts it and gives its
-# keys and its view of the window): the window maps
-# with the desktop file's app id at its fixed size; typed keys give results in a
-# "," locale; Copy and Paste go through the Wayland clipboard; an owner that
-# offers text and never writes it leaves the calculation as it was and holds the
-# window one clipboard timeout at most; a socket that is no compositor, and a
-# compositor that dies, end the program with one line and status 1.
+# keys and its view of the window): the window maps with the desktop file's app
+# id at its fixed size, and where the program draws its own title bar the
+# buffer holds the window whole, with the title bar Qt has for GNOME; typed keys
+# give results in a "," locale; Copy and Paste go through the Wayland
+# clipboard; an owner that offers text and never writes it leaves the
+# calculation as it was and holds the window one clipboard timeout at most; a
+# socket that is no compositor, and a compositor that dies, end the program
+# with one line and status 1.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
 
