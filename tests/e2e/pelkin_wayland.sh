@@ -102,6 +102,12 @@ start_pelkin() {
   poll 10 focused_window || { echo "wayland: no focused window (seen: '$window')" >&2; return 1; }
 }
 
+# The decoration plugin that Qt loaded, as the first start's log says: none
+# where the compositor draws the title bar.
+decoration_plugin() {
+  sed -n 's|.*/wayland-decoration-client/lib\([^/]*\)\.so" loaded library$|\1|p' "$work/pelkin.log"
+}
+
 window_checks() {
   local app_id width height
   app_id=$(basename "$desktop" .desktop)
@@ -109,9 +115,13 @@ window_checks() {
   width=$(form_value client width)
   height=$(form_value client height)
   [[ $id == "$app_id" ]] || { echo "wayland: the app id is '$id', expected '$app_id'" >&2; return 1; }
-  # The menu bar sits above the form's client area.
-  ((w == width && h > height)) ||
-    { echo "wayland: the window is ${w}x$h, expected $width wide and more than $height high" >&2; return 1; }
+  # The menu bar sits above the form's client area. Qt 6.4 fixes the size
+  # of what is inside its own title bar and frame, Qt 6.8 that of the whole.
+  if [[ -z $(decoration_plugin) ]]; then
+    ((w == width && h > height))
+  else
+    ((w >= width && h > height))
+  fi || { echo "wayland: the window is ${w}x$h, expected $width wide and more than $height high" >&2; return 1; }
   # A fixed size stays what it is, whatever the compositor asks; a key
   # answered after the request shows that the window has seen it.
   declare -F resize_window >/dev/null && resize_window "$app_id" 600 500
@@ -140,13 +150,14 @@ title_bar_checks() {
   read -r x y gw gh <<<"$window_geometry"
   read -r bw bh <<<"$window_buffer"
   read -r _ w h _ <<<"$window"
-  plugin=$(sed -n 's|.*/wayland-decoration-client/lib\([^/]*\)\.so" loaded library$|\1|p' "$work/pelkin.log")
+  plugin=$(decoration_plugin)
   echo "wayland: fixed size ${w}x$h, window geometry ${gw}x$gh at $x,$y, buffer ${bw}x$bh, decoration plugin ${plugin:-none}"
   ((gw >= w && gh >= h && bw >= x + gw && bh >= y + gh)) ||
     { echo "wayland: the calculator's face is cut: ${w}x$h in a ${gw}x$gh geometry, in a ${bw}x$bh buffer" >&2; return 1; }
   if [[ $compositor == mutter ]]; then
     expected=bradient
-    ! grep -q '/wayland-decoration-client/libadwaita\.so"$' "$work/pelkin.log" || expected=adwaita
+    ! grep -q 'Found metadata in lib .*/wayland-decoration-client/libadwaita\.so,' "$work/pelkin.log" ||
+      expected=adwaita
   fi
   [[ ${plugin:-none} == "$expected" ]] ||
     { echo "wayland: under $compositor Qt loaded the decoration plugin '${plugin:-none}', expected '$expected'" >&2; return 1; }
@@ -194,7 +205,7 @@ milliseconds_since() {
 # program takes for a new owner.
 copies() {
   if [[ ${pelkin_env[*]} == *WAYLAND_DEBUG* ]]; then
-    grep -c -- '-> wl_data_device@[0-9]*\.set_selection(wl_data_source' "$work/pelkin.log" || true
+    grep -c -- '-> wl_data_device[@#][0-9]*\.set_selection(wl_data_source' "$work/pelkin.log" || true
   fi
 }
 

@@ -20,14 +20,16 @@ import re, sys
 surface_of, toplevel_of, buffers = {}, {}, {}
 app_id = geometry = buffer = None
 sizes, focused, toplevel = {}, False, None
-call = re.compile(r"^\[ *[0-9.]+\] +(-> )?([a-z_0-9]+)@([0-9]+)\.([a-z_]+)\((.*)\)$")
+# libwayland 1.21 writes "[time]  -> interface@id.request(...)", 1.23
+# "[time] {queue}  -> interface#id.request(...)".
+call = re.compile(r"^\[ *[0-9.]+\] +(?:\{[^}]*\} +)?(-> )?([a-z_0-9]+)[@#]([0-9]+)\.([a-z_]+)\((.*)\)$")
 for line in open(sys.argv[1], errors="replace"):
     m = call.match(line.rstrip("\n"))
     if not m:
         continue
     _, interface, obj, name, args = m.groups()
-    ids = re.findall(r"@([0-9]+)", args)
-    numbers = [int(n) for n in re.findall(r"(?<![@0-9.])-?[0-9]+(?![0-9.])", args)]
+    ids = re.findall(r"[@#]([0-9]+)", args)
+    numbers = [int(n) for n in re.findall(r"(?<![@#0-9.])-?[0-9]+(?![0-9.])", args)]
     if interface == "xdg_wm_base" and name == "get_xdg_surface":
         surface_of[ids[0]] = ids[1]
     elif interface == "xdg_surface" and name == "get_toplevel":
