@@ -67,9 +67,11 @@ focused_window() {
   find_window && [[ $window == *' True' ]]
 }
 
-# The clipboard, read with a deadline: an owner that never writes holds wl-paste.
+# The clipboard, read with a deadline: an owner that never writes holds
+# wl-paste. Where wl-paste must first get the focus (mutter) a slow machine
+# needs more than a moment.
 clipboard_is() {
-  [[ "$(timeout 0.5 wl-paste --no-newline 2>/dev/null | tr -d '\0')" == "$1" ]]
+  [[ "$(timeout 2 wl-paste --no-newline 2>/dev/null | tr -d '\0')" == "$1" ]]
 }
 
 # The same for timing: a reading that the silent owner holds up is cut short.
@@ -77,10 +79,17 @@ clipboard_now_is() {
   [[ "$(timeout 0.2 wl-paste --no-newline 2>/dev/null)" == "$1" ]]
 }
 
+# Keys go where the focus is. Without a data-control protocol (mutter) every
+# clipboard reader and writer takes the focus for a moment.
+has_focus() {
+  poll 10 focused_window || { echo "wayland: the window does not get the focus back (seen: '$window')" >&2; return 1; }
+}
+
 # ask WHAT EXPECTED KEY...: Escape, the keys, Ctrl+C; the clipboard must then hold EXPECTED.
 ask() {
   local what=$1 expected=$2
   shift 2
+  has_focus
   keys -k Escape "$@" -M ctrl c -m ctrl
   poll 10 clipboard_is "$expected" ||
     { echo "wayland: $what gave '$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '$expected'" >&2; return 1; }
@@ -218,6 +227,7 @@ copied_since() {
 typed=
 typed_in_ms() {
   local started before
+  has_focus
   before=$(copies)
   started=$(date +%s%N)
   keys -k Escape "$@" -M ctrl c -m ctrl
@@ -306,7 +316,7 @@ paste_gives "5 + a pasted 6 from the next owner =" "11 "
 # could hang there. The compositor may have moved the keyboard's focus while
 # the clipboard changed hands (Qt then logs a keyboard leave it did not
 # expect), and keys go where the focus is.
-poll 10 focused_window || { echo "wayland: the window lost the focus (tree: '$window')" >&2; exit 1; }
+has_focus
 keys -M alt x -m alt
 poll 10 pelkin_gone || { echo "wayland: Alt+X did not end pelkin" >&2; exit 1; }
 status=0
