@@ -145,10 +145,6 @@ said_lines() {
   grep -v '^\[ *[0-9.]*\] ' || true
 }
 
-said() {
-  said_lines | wc -l
-}
-
 # Where the client draws its own title bar, its buffers hold the window
 # geometry, which holds the fixed size with Qt's frame around it; the log of
 # the first start names the decoration plugin Qt loaded: Adwaita's where Qt
@@ -352,16 +348,22 @@ wait "$closer_pid" 2>/dev/null || true
 closer_pid=
 
 # The compositor dies under the running program: one line more, whatever Qt
-# said before.
+# said before. Under GNOME Qt starts GTK for its theme where that is installed,
+# and GTK, which holds a connection of its own, may say its own line about it
+# before the program ends: that one is GTK's.
+program_said() {
+  said_lines | grep -v '^Gdk-Message: ' || true
+}
+
 start_pelkin
-before=$(said <"$work/pelkin.log")
+before=$(program_said <"$work/pelkin.log" | wc -l)
 stop_compositor
 poll 10 pelkin_gone || { echo "wayland: pelkin still runs 10 s after $compositor died" >&2; exit 1; }
 status=0
 wait "$pelkin_pid" || status=$?
 pelkin_pid=
-lines=$(($(said <"$work/pelkin.log") - before))
+lines=$(($(program_said <"$work/pelkin.log" | wc -l) - before))
 ((status == 1 && lines == 1)) ||
   { echo "wayland: after $compositor died pelkin ended with status $status and $lines new lines, expected 1 and 1" >&2
     exit 1; }
-echo "wayland: $compositor died: pelkin ended with status 1 and '$(said_lines <"$work/pelkin.log" | tail -n 1)'"
+echo "wayland: $compositor died: pelkin ended with status 1 and '$(program_said <"$work/pelkin.log" | tail -n 1)'"
