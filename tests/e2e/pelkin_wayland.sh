@@ -228,7 +228,9 @@ typed_in_ms() {
   started=$(date +%s%N)
   keys -k Escape "$@" -M ctrl c -m ctrl
   if [[ -n $before ]]; then
-    poll 30 copied_since "$before" && typed=$(milliseconds_since "$started") && poll 10 clipboard_is "8 "
+    poll 30 copied_since "$before" || { echo "wayland: the program did not copy within 30 s" >&2; return 1; }
+    typed=$(milliseconds_since "$started")
+    poll 10 clipboard_is "8 "
   else
     poll 30 clipboard_now_is "8 " && typed=$(milliseconds_since "$started")
   fi || { echo "wayland: after 30 s the clipboard holds '$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '8 '" >&2
@@ -350,19 +352,27 @@ closer_pid=
 # The compositor dies under the running program: one line more, whatever Qt
 # said before. Under GNOME Qt starts GTK for its theme where that is installed,
 # and GTK, which holds a connection of its own, may say its own line about it
-# before the program ends: that one is GTK's.
+# and end the process first: then that one line is GTK's, else the program's
+# is the one besides it.
 program_said() {
   said_lines | grep -v '^Gdk-Message: ' || true
 }
 
+gtk_said() {
+  grep -c '^Gdk-Message: ' || true
+}
+
 start_pelkin
 before=$(program_said <"$work/pelkin.log" | wc -l)
+gtk_before=$(gtk_said <"$work/pelkin.log")
 stop_compositor
 poll 10 pelkin_gone || { echo "wayland: pelkin still runs 10 s after $compositor died" >&2; exit 1; }
 status=0
 wait "$pelkin_pid" || status=$?
 pelkin_pid=
 lines=$(($(program_said <"$work/pelkin.log" | wc -l) - before))
+gtk_lines=$(($(gtk_said <"$work/pelkin.log") - gtk_before))
+((lines == 0 && gtk_lines == 1)) && lines=1
 ((status == 1 && lines == 1)) ||
   { echo "wayland: after $compositor died pelkin ended with status $status and $lines new lines, expected 1 and 1" >&2
     exit 1; }
