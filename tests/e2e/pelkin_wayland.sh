@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# The real program natively on Wayland, under a headless sway: the window maps
-# with the desktop file's app id at its fixed size; typed keys give results in a
-# "," locale; Copy and Paste go through the Wayland clipboard; an owner that
-# offers text and never writes it leaves the calculation as it was and holds the
-# window one clipboard timeout at most; a socket that is no compositor, and a
-# compositor that dies, end the program with one line and status 1.
+# The real program natively on Wayland, under a headless COMPOSITOR (sway,
+# mutter or kwin, each with a file of that name that starts it and gives its
+# keys and its view of the window): the window maps with the desktop file's app
+# id at its fixed size, and where the program draws its own title bar the
+# buffer holds the window whole, with the title bar Qt has for GNOME; typed keys
+# give results in a "," locale; Copy and Paste go through the Wayland
+# clipboard; an owner that offers text and never writes it leaves the
+# calculation as it was and holds the window one clipboard timeout at most; a
+# socket that is no compositor, and a compositor that dies, end the program
+# with one line and status 1.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
 
-usage="usage: $0 PATH_TO_PELKIN PATH_TO_TFPELKIN_UI PATH_TO_DESKTOP_FILE"
+usage="usage: $0 PATH_TO_PELKIN sway|mutter|kwin PATH_TO_TFPELKIN_UI PATH_TO_DESKTOP_FILE"
 pelkin=${1:?$usage}
-form=${2:?$usage}
-desktop=${3:?$usage}
+case ${2:-} in
+  sway | mutter | kwin) ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
+form=${3:?$usage}
+desktop=${4:?$usage}
 
+pelkin_env=()
+window_geometry=
+window_buffer=
 # shellcheck source=sway.sh
-source "$(dirname "$0")/sway.sh"
-require wayland sway swaymsg wtype wl-copy wl-paste setpriv python3 localedef
+source "$(dirname "$0")/$2.sh"
+require wayland "${compositor_tools[@]}" wl-copy wl-paste setpriv python3 localedef
 # Qt 6.4's Wayland plugin drops each copy's QMimeData, with its text, when the
 # next copy replaces it, in frames that only full stacks name (which slow this
 # test past its waits); the X11 tests watch pelkin's own leaks.
@@ -26,8 +37,8 @@ closer_pid=
 on_exit() {
   local status=$1
   if ((status != 0)); then
-    for log in pelkin.log sway.log; do
-      [[ -s $work/$log ]] && { echo "wayland: $log:" >&2; tail -n 20 "$work/$log" >&2; }
+    for log in pelkin.log "$compositor.log"; do
+      [[ -s $work/$log ]] && { echo "wayland: $log:" >&2; said_lines <"$work/$log" | tail -n 20 >&2; }
     done
   fi
   # SIGKILL also ends an owner that is stopped.
@@ -52,37 +63,15 @@ form_value() {
     'index($0, widget) { found = 1 } found && index($0, field) { gsub(/[^0-9]/, ""); print; exit }' "$form"
 }
 
-# Sets $window to "app_id width height focused" of the first toplevel that has
-# an app id, as sway's tree says: the size is the client's own, whatever room
-# sway gives it.
-window=
-find_window() {
-  window=$(timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
-import json, sys
-def nodes(node):
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield child
-        yield from nodes(child)
-for node in nodes(json.load(sys.stdin)):
-    if node.get("app_id"):
-        r = node["geometry"]
-        print(node["app_id"], r["width"], r["height"], node["focused"])
-        break') && [[ -n $window ]]
-}
-
 focused_window() {
   find_window && [[ $window == *' True' ]]
 }
 
-# Keys to the focused window. Each wtype brings a keyboard of its own, and
-# the first key behind a new keymap may be lost: a Shift goes first.
-keys() {
-  timeout 10 wtype -M shift -m shift -s 30 "$@"
-}
-
-# The clipboard, read with a deadline: an owner that never writes holds wl-paste.
+# The clipboard, read with a deadline: an owner that never writes holds
+# wl-paste. Where wl-paste must first get the focus (mutter) a slow machine
+# needs more than a moment.
 clipboard_is() {
-  [[ "$(timeout 0.5 wl-paste --no-newline 2>/dev/null | tr -d '\0')" == "$1" ]]
+  [[ "$(timeout 2 wl-paste --no-newline 2>/dev/null | tr -d '\0')" == "$1" ]]
 }
 
 # The same for timing: a reading that the silent owner holds up is cut short.
@@ -90,10 +79,17 @@ clipboard_now_is() {
   [[ "$(timeout 0.2 wl-paste --no-newline 2>/dev/null)" == "$1" ]]
 }
 
+# Keys go where the focus is. Without a data-control protocol (mutter) every
+# clipboard reader and writer takes the focus for a moment.
+has_focus() {
+  poll 10 focused_window || { echo "wayland: the window does not get the focus back (seen: '$window')" >&2; return 1; }
+}
+
 # ask WHAT EXPECTED KEY...: Escape, the keys, Ctrl+C; the clipboard must then hold EXPECTED.
 ask() {
   local what=$1 expected=$2
   shift 2
+  has_focus
   keys -k Escape "$@" -M ctrl c -m ctrl
   poll 10 clipboard_is "$expected" ||
     { echo "wayland: $what gave '$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '$expected'" >&2; return 1; }
@@ -104,10 +100,21 @@ pelkin_gone() {
   ! kill -0 "$pelkin_pid" 2>/dev/null
 }
 
+# start_pelkin [VARIABLE=VALUE...]: the program, with the compositor's
+# environment and these; a Shift gives the compositor's keyboard the focus
+# where it brings one only with its first key.
 start_pelkin() {
-  LC_ALL=$comma_locale LANG=$comma_locale "$pelkin" 2>"$work/pelkin.log" &
+  env "${pelkin_env[@]}" "$@" LC_ALL=$comma_locale LANG=$comma_locale "$pelkin" 2>"$work/pelkin.log" &
   pelkin_pid=$!
-  poll 20 focused_window || { echo "wayland: no focused window (tree: '$window')" >&2; return 1; }
+  poll 20 find_window || { echo "wayland: no window (seen: '$window')" >&2; return 1; }
+  keys -M shift -m shift
+  poll 10 focused_window || { echo "wayland: no focused window (seen: '$window')" >&2; return 1; }
+}
+
+# The decoration plugin that Qt loaded, as the first start's log says: none
+# where the compositor draws the title bar.
+decoration_plugin() {
+  sed -n 's|.*/wayland-decoration-client/lib\([^/]*\)\.so" loaded library$|\1|p' "$work/pelkin.log"
 }
 
 window_checks() {
@@ -117,16 +124,48 @@ window_checks() {
   width=$(form_value client width)
   height=$(form_value client height)
   [[ $id == "$app_id" ]] || { echo "wayland: the app id is '$id', expected '$app_id'" >&2; return 1; }
-  # The menu bar sits above the form's client area.
-  ((w == width && h > height)) ||
-    { echo "wayland: the window is ${w}x$h, expected $width wide and more than $height high" >&2; return 1; }
+  # The menu bar sits above the form's client area. Qt 6.4 fixes the size
+  # of what is inside its own title bar and frame, Qt 6.8 that of the whole.
+  if [[ -z $(decoration_plugin) ]]; then
+    ((w == width && h > height))
+  else
+    ((w >= width && h > height))
+  fi || { echo "wayland: the window is ${w}x$h, expected $width wide and more than $height high" >&2; return 1; }
   # A fixed size stays what it is, whatever the compositor asks; a key
   # answered after the request shows that the window has seen it.
-  timeout 5 swaymsg "[app_id=\"$app_id\"] resize set 600 500" >/dev/null 2>&1 || true
+  declare -F resize_window >/dev/null && resize_window "$app_id" 600 500
   ask "12+3=" "15 " 1 2 + 3 =
   find_window
   [[ $window == "$id $w $h "* ]] || { echo "wayland: after a resize the window is '$window', expected '$id $w $h'" >&2; return 1; }
   echo "wayland: the window maps as $id, ${w}x$h, focused, and keeps its size"
+}
+
+# The lines the program wrote itself, without the protocol trace.
+said_lines() {
+  grep -v '^\[ *[0-9.]*\] ' || true
+}
+
+# Where the client draws its own title bar, its buffers hold the window
+# geometry, which holds the fixed size with Qt's frame around it; the log of
+# the first start names the decoration plugin Qt loaded: Adwaita's where Qt
+# has it (6.8), else the plain one.
+title_bar_checks() {
+  [[ -n $window_geometry ]] || return 0
+  local x y gw gh bw bh w h plugin expected=none
+  read -r x y gw gh <<<"$window_geometry"
+  read -r bw bh <<<"$window_buffer"
+  read -r _ w h _ <<<"$window"
+  plugin=$(decoration_plugin)
+  echo "wayland: fixed size ${w}x$h, window geometry ${gw}x$gh at $x,$y, buffer ${bw}x$bh, decoration plugin ${plugin:-none}"
+  ((gw >= w && gh >= h && bw >= x + gw && bh >= y + gh)) ||
+    { echo "wayland: the calculator's face is cut: ${w}x$h in a ${gw}x$gh geometry, in a ${bw}x$bh buffer" >&2; return 1; }
+  if [[ $compositor == mutter ]]; then
+    expected=bradient
+    ! grep -q 'Found metadata in lib .*/wayland-decoration-client/libadwaita\.so,' "$work/pelkin.log" ||
+      expected=adwaita
+  fi
+  [[ ${plugin:-none} == "$expected" ]] ||
+    { echo "wayland: under $compositor Qt loaded the decoration plugin '${plugin:-none}', expected '$expected'" >&2; return 1; }
 }
 
 # copy_text [TIMEOUT]: standard input to the clipboard, as text. Left to
@@ -137,11 +176,22 @@ copy_text() {
 }
 
 # owner_stopped TEXT: a clipboard owner that offers TEXT and never writes it.
+# Without a data-control protocol (mutter, KWin) wl-copy takes the clipboard
+# through a surface of its own, which the compositor may leave without the
+# focus it needs: another wl-copy then tries.
 owner_stopped() {
-  wl-copy --foreground --type text/plain "$1" >/dev/null 2>&1 &
-  owner_pid=$!
-  poll 10 clipboard_is "$1" || { echo "wayland: wl-copy did not take the clipboard" >&2; return 1; }
-  kill -STOP "$owner_pid"
+  local try
+  for try in 1 2 3; do
+    wl-copy --foreground --type text/plain "$1" >/dev/null 2>&1 &
+    owner_pid=$!
+    if poll 5 clipboard_is "$1"; then
+      kill -STOP "$owner_pid"
+      return
+    fi
+    stop_owner
+  done
+  echo "wayland: wl-copy did not take the clipboard in $try tries" >&2
+  return 1
 }
 
 stop_owner() {
@@ -154,22 +204,57 @@ milliseconds_since() {
   echo $((($(date +%s%N) - $1) / 1000000))
 }
 
+# copies: how many times the program has copied. Where its protocol is traced,
+# the trace says so without reading the clipboard: a reader there needs the
+# focus, and each focus that comes back brings the selection anew, which the
+# program takes for a new owner.
+copies() {
+  if [[ ${pelkin_env[*]} == *WAYLAND_DEBUG* ]]; then
+    grep -c -- '-> wl_data_device[@#][0-9]*\.set_selection(wl_data_source' "$work/pelkin.log" || true
+  fi
+}
+
+copied_since() {
+  (($(copies) > $1))
+}
+
+# typed_in_ms KEY...: Escape, the keys and Ctrl+C, and the time until the
+# clipboard holds "8 ", in $typed.
+typed=
+typed_in_ms() {
+  local started before
+  has_focus
+  before=$(copies)
+  started=$(date +%s%N)
+  keys -k Escape "$@" -M ctrl c -m ctrl
+  if [[ -n $before ]]; then
+    poll 30 copied_since "$before" || { echo "wayland: the program did not copy within 30 s" >&2; return 1; }
+    typed=$(milliseconds_since "$started")
+    poll 10 clipboard_is "8 "
+  else
+    poll 30 clipboard_now_is "8 " && typed=$(milliseconds_since "$started")
+  fi || { echo "wayland: after 30 s the clipboard holds '$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '8 '" >&2
+          return 1; }
+}
+
 # paste_fails PRESSES LIMIT_MS: 5 + Ctrl+V (PRESSES times) 3 = against the
 # stopped owner; the keys behind the pastes wait for them, so the time until
-# the result is copied is the freeze. The sum must stay 8.
+# the result is copied, less that of the same keys with a Shift for each
+# paste, is the freeze. The sum must stay 8.
 paste_fails() {
-  local presses=$1 limit=$2 started waited p pastes=()
+  local presses=$1 limit=$2 p pastes=() shifts=() plain
+  for ((p = 0; p < presses; p++)); do
+    pastes+=(-M ctrl v -m ctrl)
+    shifts+=(-M shift -m shift)
+  done
+  typed_in_ms 5+ "${shifts[@]}" 3=
+  plain=$typed
   owner_stopped 42
-  for ((p = 0; p < presses; p++)); do pastes+=(-M ctrl v -m ctrl); done
-  started=$(date +%s%N)
-  keys -k Escape 5+ "${pastes[@]}" 3= -M ctrl c -m ctrl
-  poll 30 clipboard_now_is "8 " ||
-    { echo "wayland: $presses paste(s) from a silent owner: after 30 s the clipboard holds" \
-           "'$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '8 '" >&2; return 1; }
-  waited=$(milliseconds_since "$started")
+  typed_in_ms 5+ "${pastes[@]}" 3= || { echo "wayland: that was after $presses paste(s) from a silent owner" >&2; return 1; }
   stop_owner
-  echo "wayland: $presses paste(s) from a silent owner froze the window for $waited ms, and 5 + 3 = 8"
-  ((waited <= limit)) || { echo "wayland: that is more than $limit ms" >&2; return 1; }
+  echo "wayland: $presses paste(s) from a silent owner froze the window for $((typed - plain)) ms" \
+    "($typed ms against $plain ms without them), and 5 + 3 = 8"
+  ((typed - plain <= limit)) || { echo "wayland: that is more than $limit ms" >&2; return 1; }
 }
 
 # paste_gives WHAT EXPECTED: 5 + Ctrl+V = with whatever the clipboard holds.
@@ -195,9 +280,10 @@ ends_with_one_line() {
   echo "wayland: $name: $(cat "$work/stderr")"
 }
 
-start_sway
-start_pelkin
+start_compositor
+start_pelkin QT_DEBUG_PLUGINS=1
 window_checks
+title_bar_checks
 ask "5*0,5=" "2,5 " 5 '*' 0 , 5 =
 
 # Copy and Paste: another client's text, our own copy, a spreadsheet's cell
@@ -217,8 +303,8 @@ paste_gives "5 + a pasted 8, NUL and 100 MB =" "13 "
 
 # One clipboard timeout is 5 s; a paste may cost one, and presses behind it
 # against the same owner cost nothing.
-paste_fails 1 6000
-paste_fails 3 7000
+paste_fails 1 5800
+paste_fails 3 6800
 printf 6 | copy_text
 poll 10 clipboard_is 6
 paste_gives "5 + a pasted 6 from the next owner =" "11 "
@@ -228,7 +314,7 @@ paste_gives "5 + a pasted 6 from the next owner =" "11 "
 # could hang there. The compositor may have moved the keyboard's focus while
 # the clipboard changed hands (Qt then logs a keyboard leave it did not
 # expect), and keys go where the focus is.
-poll 10 focused_window || { echo "wayland: the window lost the focus (tree: '$window')" >&2; exit 1; }
+has_focus
 keys -M alt x -m alt
 poll 10 pelkin_gone || { echo "wayland: Alt+X did not end pelkin" >&2; exit 1; }
 status=0
@@ -264,16 +350,30 @@ wait "$closer_pid" 2>/dev/null || true
 closer_pid=
 
 # The compositor dies under the running program: one line more, whatever Qt
-# said before.
+# said before. Under GNOME Qt starts GTK for its theme where that is installed,
+# and GTK, which holds a connection of its own, may say its own line about it
+# and end the process first: then that one line is GTK's, else the program's
+# is the one besides it.
+program_said() {
+  said_lines | grep -v '^Gdk-Message: ' || true
+}
+
+gtk_said() {
+  grep -c '^Gdk-Message: ' || true
+}
+
 start_pelkin
-before=$(wc -l <"$work/pelkin.log")
-stop_sway
-poll 10 pelkin_gone || { echo "wayland: pelkin still runs 10 s after sway died" >&2; exit 1; }
+before=$(program_said <"$work/pelkin.log" | wc -l)
+gtk_before=$(gtk_said <"$work/pelkin.log")
+stop_compositor
+poll 10 pelkin_gone || { echo "wayland: pelkin still runs 10 s after $compositor died" >&2; exit 1; }
 status=0
 wait "$pelkin_pid" || status=$?
 pelkin_pid=
-lines=$(($(wc -l <"$work/pelkin.log") - before))
+lines=$(($(program_said <"$work/pelkin.log" | wc -l) - before))
+gtk_lines=$(($(gtk_said <"$work/pelkin.log") - gtk_before))
+((lines == 0 && gtk_lines == 1)) && lines=1
 ((status == 1 && lines == 1)) ||
-  { echo "wayland: after sway died pelkin ended with status $status and $lines new lines, expected 1 and 1" >&2
+  { echo "wayland: after $compositor died pelkin ended with status $status and $lines new lines, expected 1 and 1" >&2
     exit 1; }
-echo "wayland: sway died: pelkin ended with status 1 and '$(tail -n 1 "$work/pelkin.log")'"
+echo "wayland: $compositor died: pelkin ended with status 1 and '$(program_said <"$work/pelkin.log" | tail -n 1)'"

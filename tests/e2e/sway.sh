@@ -1,8 +1,10 @@
 # shellcheck shell=bash
-# Sourced by the scripts that need a headless Wayland compositor, with
-# session.sh's $work, traps and poll. start_sway starts sway headless, its pid in
-# $sway_pid, and exports WAYLAND_DISPLAY (the socket's full path), SWAYSOCK and a
-# private XDG_RUNTIME_DIR for the clients; stop_sway ends it.
+# Sourced by the scripts that need a headless sway, with session.sh's $work,
+# traps and poll. start_sway starts sway headless, its pid in $sway_pid, and
+# exports WAYLAND_DISPLAY (the socket's full path), SWAYSOCK and a private
+# XDG_RUNTIME_DIR for the clients; stop_sway ends it. As one of the compositors
+# of pelkin_wayland.sh it also gives the calls every compositor file gives:
+# start_compositor, stop_compositor, keys, find_window and resize_window.
 # shellcheck source=session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 sway_pid=
@@ -45,4 +47,41 @@ start_sway() {
   export WAYLAND_DISPLAY=$socket SWAYSOCK XDG_RUNTIME_DIR=$work/client
   unset DISPLAY
   poll 10 swaymsg -t get_version >/dev/null 2>&1 || { echo "sway does not answer" >&2; return 1; }
+}
+
+# shellcheck disable=SC2034 # read by pelkin_wayland.sh
+compositor=sway
+# shellcheck disable=SC2034
+compositor_tools=(sway swaymsg wtype)
+start_compositor() { start_sway; }
+stop_compositor() { stop_sway; }
+
+# Keys to the focused window, with wtype's arguments. Each wtype brings a
+# keyboard of its own, and the first key behind a new keymap may be lost: a
+# Shift goes first.
+keys() {
+  timeout 10 wtype -M shift -m shift -s 30 "$@"
+}
+
+# Sets $window to "app_id width height focused" of the first toplevel that has
+# an app id, as sway's tree says: the size is the client's own, whatever room
+# sway gives it, and sway draws the title bar around it.
+window=
+find_window() {
+  window=$(timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def nodes(node):
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield child
+        yield from nodes(child)
+for node in nodes(json.load(sys.stdin)):
+    if node.get("app_id"):
+        r = node["geometry"]
+        print(node["app_id"], r["width"], r["height"], node["focused"])
+        break') && [[ -n $window ]]
+}
+
+# resize_window APP_ID WIDTH HEIGHT: the compositor asks the window for a size.
+resize_window() {
+  timeout 5 swaymsg "[app_id=\"$1\"] resize set $2 $3" >/dev/null 2>&1 || true
 }

@@ -1,0 +1,46 @@
+# shellcheck shell=bash
+# Sourced by the compositor files of mutter and KWin. A compositor started by
+# root runs as nobody, in a runtime folder under $work that nobody owns, so the
+# test adds no user to the machine; the clients, root or not, reach its socket
+# by its full path and keep a runtime folder of their own. make_runtime DIR
+# makes that folder and $as_compositor_user runs a command as the compositor's
+# user. start_key_driver starts wayland_keys.py, whose one keyboard types what
+# keys asks for until stop_key_driver.
+# shellcheck disable=SC2154 # $work is session.sh's, which the compositor files source first
+as_compositor_user=()
+keys_pid=
+
+make_runtime() {
+  chmod 711 "$work"
+  mkdir -m 700 "$1"
+  [[ -d $work/client ]] || mkdir -m 700 "$work/client"
+  if ((EUID == 0)); then
+    chown nobody: "$1"
+    # shellcheck disable=SC2034 # read by the compositor files
+    as_compositor_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
+  fi
+}
+
+# start_key_driver COMMAND...: the driver, as COMMAND runs it.
+start_key_driver() {
+  coproc key_driver { "$@" 2>"$work/keys.log"; }
+  # shellcheck disable=SC2154 # coproc sets it
+  keys_pid=$key_driver_PID
+}
+
+stop_key_driver() {
+  [[ -n $keys_pid ]] || return 0
+  kill -KILL "$keys_pid" 2>/dev/null || true
+  wait "$keys_pid" 2>/dev/null || true
+  keys_pid=
+}
+
+# Keys to the focused window, with wtype's arguments, once they are all sent.
+keys() {
+  local answer=
+  if ! { [[ -n $keys_pid ]] && printf '%s\t' -s 30 "$@" >&"${key_driver[1]}" && echo >&"${key_driver[1]}" &&
+    read -r -t 10 answer <&"${key_driver[0]}" && [[ $answer == "done" ]]; }; then
+    echo "wayland: the keys did not go: $(cat "$work/keys.log")" >&2
+    return 1
+  fi
+}
