@@ -38,8 +38,9 @@ stop_key_driver() {
 # Keys to the focused window, with wtype's arguments, once they are all sent.
 keys() {
   local answer=
-  if ! { [[ -n $keys_pid ]] && printf '%s\t' -s 30 "$@" >&"${key_driver[1]}" && echo >&"${key_driver[1]}" &&
-    read -r -t 10 answer <&"${key_driver[0]}" && [[ $answer == "done" ]]; }; then
+  # Bash drops the coproc's descriptors once the driver has ended.
+  if ! { [[ -n $keys_pid && -n ${key_driver[1]:-} ]] && printf '%s\t' -s 30 "$@" >&"${key_driver[1]:-}" &&
+    echo >&"${key_driver[1]:-}" && read -r -t 10 answer <&"${key_driver[0]:-}" && [[ $answer == "done" ]]; }; then
     echo "wayland: the keys did not go: $(cat "$work/keys.log")" >&2
     return 1
   fi

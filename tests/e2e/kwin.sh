@@ -34,8 +34,9 @@ kwin_ready() {
 
 start_compositor() {
   make_runtime "$work/kwin"
-  # Debian's kwin_wayland carries a file capability (to raise its own limits);
-  # a container whose bounding set lacks it refuses to run the file at all.
+  # Debian's kwin_wayland carries a file capability (12's to raise its own
+  # limits, 13's its priority); a container whose bounding set lacks it
+  # refuses to run the file at all.
   local refusal
   if ! refusal=$("${as_compositor_user[@]}" kwin_wayland --version 2>&1 >/dev/null); then
     if [[ $refusal == *'Operation not permitted'* ]]; then
@@ -46,8 +47,8 @@ start_compositor() {
     echo "kwin: kwin_wayland --version failed: $refusal" >&2
     return 1
   fi
-  # KWin offers fake input only to programs whose desktop files ask for it; the
-  # test's key driver has none.
+  # KWin (5 and 6) offers fake input only to programs whose desktop files ask
+  # for it; the test's key driver has none.
   # shellcheck disable=SC2016 # the inner shell expands them
   "${as_compositor_user[@]}" env -i PATH="$PATH" HOME=/nonexistent XDG_RUNTIME_DIR="$work/kwin" \
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \

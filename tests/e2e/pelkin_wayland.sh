@@ -148,7 +148,9 @@ said_lines() {
 # Where the client draws its own title bar, its buffers hold the window
 # geometry, which holds the fixed size with Qt's frame around it; the log of
 # the first start names the decoration plugin Qt loaded: Adwaita's where Qt
-# has it (6.8), else the plain one.
+# has it (6.8), else the plain one. KWin draws the title bar where it has a
+# decoration of its own (Debian 12's always has one) and else answers
+# xdg-decoration with client_side (1): Qt then draws the plain one.
 title_bar_checks() {
   [[ -n $window_geometry ]] || return 0
   local x y gw gh bw bh w h plugin expected=none
@@ -163,6 +165,10 @@ title_bar_checks() {
     expected=bradient
     ! grep -q 'Found metadata in lib .*/wayland-decoration-client/libadwaita\.so,' "$work/pelkin.log" ||
       expected=adwaita
+  fi
+  if [[ $compositor == kwin ]] &&
+    [[ $(grep -o 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure([0-9]*)' "$work/pelkin.log" | tail -n 1) == *'(1)' ]]; then
+    expected=bradient
   fi
   [[ ${plugin:-none} == "$expected" ]] ||
     { echo "wayland: under $compositor Qt loaded the decoration plugin '${plugin:-none}', expected '$expected'" >&2; return 1; }
