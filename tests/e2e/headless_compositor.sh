@@ -9,6 +9,21 @@
 # shellcheck disable=SC2154 # $work is session.sh's, which the compositor files source first
 as_compositor_user=()
 keys_pid=
+compositor_pid=
+session_pid=
+
+# The session bus ends with the compositor.
+stop_compositor() {
+  [[ -n $session_pid ]] || return 0
+  kill -KILL "${compositor_pid:-$session_pid}" 2>/dev/null || true
+  wait "$session_pid" 2>/dev/null || true
+  compositor_pid='' session_pid=''
+  stop_key_driver
+}
+
+stop_display() {
+  stop_compositor
+}
 
 make_runtime() {
   chmod 711 "$work"

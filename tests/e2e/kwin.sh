@@ -12,21 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/wayland_trace.sh"
 compositor=kwin
 # shellcheck disable=SC2034
 compositor_tools=(kwin_wayland dbus-run-session /usr/bin/python3)
-compositor_pid=
-session_pid=
-
-# The session bus ends with KWin.
-stop_compositor() {
-  [[ -n $session_pid ]] || return 0
-  kill -KILL "${compositor_pid:-$session_pid}" 2>/dev/null || true
-  wait "$session_pid" 2>/dev/null || true
-  compositor_pid='' session_pid=''
-  stop_key_driver
-}
-
-stop_display() {
-  stop_compositor
-}
 
 kwin_ready() {
   [[ -S $work/kwin/wayland-0 && -s $work/kwin/pid ]]

@@ -16,21 +16,6 @@ compositor=mutter
 pelkin_env+=(XDG_CURRENT_DESKTOP=GNOME)
 # shellcheck disable=SC2034
 compositor_tools=(mutter dbus-run-session /usr/bin/python3)
-compositor_pid=
-session_pid=
-
-# The session bus ends with mutter.
-stop_compositor() {
-  [[ -n $session_pid ]] || return 0
-  kill -KILL "$compositor_pid" 2>/dev/null || true
-  wait "$session_pid" 2>/dev/null || true
-  compositor_pid='' session_pid=''
-  stop_key_driver
-}
-
-stop_display() {
-  stop_compositor
-}
 
 mutter_ready() {
   [[ -S $work/mutter/wayland-0 && -s $work/mutter/pid && -s $work/mutter/bus ]] &&
