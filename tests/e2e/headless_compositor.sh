@@ -25,6 +25,16 @@ stop_display() {
   stop_compositor
 }
 
+# compositor_started NAME READY: the session just started in the background
+# runs NAME, which serves once READY holds; the clients then use its socket.
+compositor_started() {
+  session_pid=$!
+  poll 20 "$2" || { echo "$1 did not start" >&2; cat "$work/$1.log" >&2; return 1; }
+  compositor_pid=$(<"$work/$1/pid")
+  export WAYLAND_DISPLAY=$work/$1/wayland-0 XDG_RUNTIME_DIR=$work/client
+  unset DISPLAY
+}
+
 make_runtime() {
   chmod 711 "$work"
   mkdir -m 700 "$1"

@@ -40,11 +40,7 @@ start_compositor() {
     dbus-run-session -- sh -c 'echo $$ >"$XDG_RUNTIME_DIR/pid"
       exec kwin_wayland --virtual --width 1024 --height 768 --no-lockscreen --no-global-shortcuts --socket wayland-0' \
     >"$work/kwin.log" 2>&1 &
-  session_pid=$!
-  poll 20 kwin_ready || { echo "kwin did not start" >&2; cat "$work/kwin.log" >&2; return 1; }
-  compositor_pid=$(<"$work/kwin/pid")
-  export WAYLAND_DISPLAY=$work/kwin/wayland-0 XDG_RUNTIME_DIR=$work/client
-  unset DISPLAY
+  compositor_started kwin kwin_ready || return 1
   # It offers that protocol only to its own user's programs, whatever the checks.
   start_key_driver "${as_compositor_user[@]}" env WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
     /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_keys.py" kwin

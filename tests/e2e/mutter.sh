@@ -32,11 +32,7 @@ start_compositor() {
       echo $$ >"$XDG_RUNTIME_DIR/pid"
       exec mutter --wayland --headless --virtual-monitor 1024x768 --no-x11 --wayland-display wayland-0' \
     >"$work/mutter.log" 2>&1 &
-  session_pid=$!
-  poll 20 mutter_ready || { echo "mutter did not start" >&2; cat "$work/mutter.log" >&2; return 1; }
-  compositor_pid=$(<"$work/mutter/pid")
-  export WAYLAND_DISPLAY=$work/mutter/wayland-0 XDG_RUNTIME_DIR=$work/client
-  unset DISPLAY
+  compositor_started mutter mutter_ready || return 1
   start_key_driver "${as_compositor_user[@]}" env DBUS_SESSION_BUS_ADDRESS="$(<"$work/mutter/bus")" \
     /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_keys.py" mutter
 }
