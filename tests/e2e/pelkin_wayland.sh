@@ -89,8 +89,22 @@ has_focus() {
 ask() {
   local what=$1 expected=$2
   shift 2
+  goes_on "$what" "$expected" -k Escape "$@"
+}
+
+# goes_on WHAT EXPECTED KEY...: as ask, but on from the calculation as it stands.
+# mutter takes a copy only from the client with the keyboard's focus, and each
+# wl-paste takes the focus: a reading started before a slow program has copied
+# makes its copy go nowhere.
+goes_on() {
+  local what=$1 expected=$2 before
+  shift 2
   has_focus
-  keys -k Escape "$@" -M ctrl c -m ctrl
+  before=$(copies)
+  keys "$@" -M ctrl c -m ctrl
+  if [[ -n $before ]]; then
+    poll 10 copied_since "$before" || { echo "wayland: $what: the program did not copy within 10 s" >&2; return 1; }
+  fi
   poll 10 clipboard_is "$expected" ||
     { echo "wayland: $what gave '$(timeout 0.5 wl-paste --no-newline 2>&1)', expected '$expected'" >&2; return 1; }
   echo "wayland: $what gives '$expected'"
