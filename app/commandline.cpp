@@ -8,8 +8,6 @@
 #include <QStringList>
 
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace pelkin {
 namespace {
@@ -67,38 +66,9 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
-bool xServerAnswers(const std::string& display)
-{
-    if (display.empty())
-        return false;
-    // A server that takes the connection and stays silent would hold the line back for ever.
-    return xServerReply(display, std::chrono::steady_clock::now() + PlatformStartGuard::answerLimit) ==
-        ServerReply::answer;
-}
-
-bool waylandCompositorAnswers(const std::string& waylandDisplay)
-{
-    if (waylandDisplay.empty())
-        return false;
-    std::string path = waylandDisplay;
-    if (path.front() != '/') {
-        const std::string runtimeDir = environment("XDG_RUNTIME_DIR");
-        if (runtimeDir.empty())
-            return false;
-        path = runtimeDir + '/' + path;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return answered;
-}
+// The line's own questions explain a failure that Qt has met already, so they
+// wait less than the guard.
+constexpr std::chrono::seconds linePatience{4};
 
 // Why no display server answers for `platform`, or an empty text when one does
 // or the platform needs none.
@@ -115,25 +85,32 @@ std::string unansweredDisplay(const QString& platform, const QString& displayOpt
     if (!tryX && !tryWayland)
         return {};
 
-    const bool displayGiven = !displayOption.isEmpty();
-    const std::string xDisplay = displayGiven ? displayOption.toStdString() : environment("DISPLAY");
-    const std::string waylandDisplay = environment("WAYLAND_DISPLAY");
-    if ((tryX && xServerAnswers(xDisplay)) || (tryWayland && waylandCompositorAnswers(waylandDisplay)))
-        return {};
-
-    std::string reasons;
+    std::vector<std::string> reasons;
     if (tryX) {
-        const std::string where = displayGiven ? "-display " + xDisplay : "DISPLAY=" + xDisplay;
-        reasons += xDisplay.empty() ? "DISPLAY is not set" : "no X server answers at " + where;
+        const bool displayGiven = !displayOption.isEmpty();
+        const std::string xDisplay = displayGiven ? displayOption.toStdString() : environment("DISPLAY");
+        if (xDisplay.empty()) {
+            reasons.emplace_back("DISPLAY is not set");
+        } else {
+            reasons.push_back(
+                xServerTrouble(askXServer(xDisplay, linePatience), xDisplayWhere(xDisplay, displayGiven)));
+            if (reasons.back().empty())
+                return {};
+        }
     }
     if (tryWayland) {
-        if (!reasons.empty())
-            reasons += " and ";
-        reasons += waylandDisplay.empty()
-            ? "WAYLAND_DISPLAY is not set"
-            : "no Wayland compositor answers at WAYLAND_DISPLAY=" + waylandDisplay;
+        if (environment("WAYLAND_DISPLAY").empty()) {
+            reasons.emplace_back("WAYLAND_DISPLAY is not set");
+        } else {
+            reasons.push_back(waylandTrouble(askWaylandCompositor(linePatience), waylandDisplayWhere()));
+            if (reasons.back().empty())
+                return {};
+        }
     }
-    return reasons;
+    std::string joined;
+    for (const std::string& reason : reasons)
+        joined += (joined.empty() ? "" : " and ") + reason;
+    return joined;
 }
 
 } // namespace
@@ -209,11 +186,11 @@ std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place)
     return std::nullopt;
 }
 
-std::string windowProblem(const WindowPlace& place)
+std::string windowProblem(const WindowPlace& place, const std::string& serverTrouble)
 {
     const QString platform =
         place.platform.isEmpty() ? QString::fromLocal8Bit(environment("QT_QPA_PLATFORM")) : place.platform;
-    std::string reason = unansweredDisplay(platform, place.display);
+    std::string reason = serverTrouble.empty() ? unansweredDisplay(platform, place.display) : serverTrouble;
     if (reason.empty())
         reason = platform.isEmpty() ? "Qt could not start its default platform"
                                     : "Qt could not start the platform \"" + platform.toStdString() + '"';

@@ -20,9 +20,10 @@ struct WindowPlace {
 std::optional<int> readCommandLine(int argc, char* argv[], WindowPlace& place);
 
 // The one line, ending in a newline, that says why Qt could not open a window
-// at `place`: which display server did not answer, or which platform failed.
-// Asked only once Qt has failed, so no probe of ours ever comes before Qt's own
-// connection.
-std::string windowProblem(const WindowPlace& place);
+// at `place`: `serverTrouble` when the start guard found what is wrong with a
+// display server, or else which display server did not answer, or which
+// platform failed. Asked only once Qt has failed, so no probe of ours ever
+// comes before Qt's own connection.
+std::string windowProblem(const WindowPlace& place, const std::string& serverTrouble = {});
 
 } // namespace pelkin

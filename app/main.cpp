@@ -38,7 +38,9 @@ int main(int argc, char* argv[])
     if (const auto status = pelkin::readCommandLine(argc, argv, place))
         return *status;
     std::optional<pelkin::PlatformStartGuard> startGuard(
-        std::in_place, [&place] { return pelkin::windowProblem(place); }, place.display.toStdString());
+        std::in_place,
+        [&place](const std::string& serverTrouble) { return pelkin::windowProblem(place, serverTrouble); },
+        place.display.toStdString(), !place.display.isEmpty());
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(PELKIN_APP_ID));
     {

@@ -1,20 +1,21 @@
 #include "app/platformstart.h"
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
-#include <xcb/xcb.h>
 
-#include <algorithm>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include <array>
 #include <atomic>
-#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace pelkin {
@@ -39,69 +40,41 @@ bool endsTheProgram(QtMsgType type, const QString& text)
     return type == QtFatalMsg || connectionLost(type, text);
 }
 
-// Whether `fd` is ready for `events` by the deadline; a signal does not end the wait.
-bool readyBy(int fd, short events, std::chrono::steady_clock::time_point deadline)
+std::string environment(const char* name)
 {
-    for (;;) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{fd, events, 0};
-        const int count =
-            ::poll(&ready, 1, static_cast<int>(std::max<decltype(left.count())>(left.count(), 0)));
-        if (count >= 0 || errno != EINTR)
-            return count > 0;
-    }
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
-// Connects to `address`, says `hello` and waits for any answer; a server that
-// has not accepted or not answered by the deadline keeps silent.
-ServerReply askSocket(const sockaddr* address, socklen_t size, const unsigned char* hello, size_t helloSize,
-                      std::chrono::steady_clock::time_point deadline)
+// A sanitizer's report of a crash in the start must not be held back with
+// the rest.
+void reportSanitizerFindingsTo([[maybe_unused]] int fd)
 {
-    const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return ServerReply::nobody;
-    ServerReply reply = ServerReply::silence;
-    int error = 0;
-    socklen_t errorSize = sizeof error;
-    if (::connect(fd, address, size) != 0 && errno != EINPROGRESS) {
-        // A local socket whose queue is full belongs to a server that does not accept.
-        reply = errno == EAGAIN ? ServerReply::silence : ServerReply::nobody;
-    } else if (readyBy(fd, POLLOUT, deadline)) {
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &errorSize) != 0 || error != 0 ||
-            ::send(fd, hello, helloSize, MSG_NOSIGNAL) != static_cast<ssize_t>(helloSize))
-            reply = ServerReply::nobody;
-        else if (readyBy(fd, POLLIN, deadline))
-            reply = ServerReply::answer;
-    }
-    ::close(fd);
-    return reply;
+#ifdef __SANITIZE_ADDRESS__
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)));
+#endif
 }
 
-// The compositor at $WAYLAND_DISPLAY, as Qt finds it, asked for a round trip.
-ServerReply waylandReply(std::chrono::steady_clock::time_point deadline)
-{
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display)
-        return ServerReply::nobody;
-    wl_callback* done = wl_display_sync(display);
-    const ServerReply reply =
-        wl_display_flush(display) >= 0 && readyBy(wl_display_get_fd(display), POLLIN, deadline)
-        ? ServerReply::answer
-        : ServerReply::silence;
-    wl_callback_destroy(done);
-    wl_display_disconnect(display);
-    return reply;
-}
+struct LoadedPlatforms {
+    bool xcb = false, wayland = false;
+};
 
-// Whether a second connection to the compositor can be made, and made without
-// libwayland's complaint on stderr about a place it cannot find.
-bool waylandCanBeAsked()
+// The platform plugins that Qt has loaded so far: only the servers of those
+// are asked, so a stale $DISPLAY cannot end a start on Wayland. Qt loads a
+// plugin before it connects, so one that hangs in its connect is among them.
+LoadedPlatforms loadedPlatforms()
 {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    // A socket handed down is Qt's alone.
-    return !std::getenv("WAYLAND_SOCKET") && name && *name &&
-        (*name == '/' || std::getenv("XDG_RUNTIME_DIR"));
+    LoadedPlatforms found;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& loaded = *static_cast<LoadedPlatforms*>(data);
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            loaded.xcb = loaded.xcb || name.find("/platforms/libqxcb") != std::string_view::npos;
+            loaded.wayland = loaded.wayland || name.find("/platforms/libqwayland") != std::string_view::npos;
+            return 0;
+        },
+        &found);
+    return found;
 }
 
 // Set before the handler that reads it on Qt's threads is installed.
@@ -128,50 +101,66 @@ void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const
 
 } // namespace
 
-ServerReply xServerReply(const std::string& display, std::chrono::steady_clock::time_point deadline)
+std::string waylandDisplayWhere()
 {
-    char* host = nullptr;
-    int number = 0;
-    if (!xcb_parse_display(display.empty() ? nullptr : display.c_str(), &host, &number, nullptr))
-        return ServerReply::nobody;
-    const std::string hostName = host;
-    std::free(host);
-    // The opening of a connection, without authorisation: protocol 11.0 in
-    // this byte order. libxcb is not asked, as its reading of the
-    // authorisation file shares a buffer with Qt's own connection.
-    static constexpr unsigned char hello[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    if (hostName.empty() || hostName == "unix") {
-        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        // The abstract name first, as libxcb tries it, then the file.
-        std::memcpy(address.sun_path + 1, path.data(), path.size());
-        const auto abstractSize = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        const ServerReply reply = askSocket(reinterpret_cast<const sockaddr*>(&address), abstractSize, hello,
-                                            sizeof hello, deadline);
-        if (reply != ServerReply::nobody)
-            return reply;
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        return askSocket(reinterpret_cast<const sockaddr*>(&address), sizeof address, hello, sizeof hello,
-                         deadline);
-    }
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(hostName.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0)
-        return ServerReply::nobody;
-    ServerReply reply = ServerReply::nobody;
-    for (const addrinfo* entry = found; entry && reply == ServerReply::nobody; entry = entry->ai_next)
-        reply = askSocket(entry->ai_addr, entry->ai_addrlen, hello, sizeof hello, deadline);
-    ::freeaddrinfo(found);
-    return reply;
+    const std::string name = environment("WAYLAND_DISPLAY");
+    return name.empty() ? "wayland-0, as WAYLAND_DISPLAY is not set" : "WAYLAND_DISPLAY=" + name;
 }
 
-PlatformStartGuard::PlatformStartGuard(std::function<std::string()> failureLine, std::string xDisplay)
+std::string xDisplayWhere(const std::string& display, bool given)
+{
+    return given ? "-display " + display : "DISPLAY=" + display;
+}
+
+std::string xServerTrouble(const ServerProbe& probe, const std::string& where)
+{
+    switch (probe.answer) {
+    case ServerAnswer::alive:
+        return {};
+    case ServerAnswer::refused:
+        return "the X server at " + where + " refused the connection" +
+            (probe.reason.empty() ? std::string() : " (\"" + probe.reason + "\")");
+    case ServerAnswer::garbled:
+        return "what answers at " + where + " is no X server";
+    case ServerAnswer::nobody:
+    case ServerAnswer::silent:
+        break;
+    }
+    return "no X server answers at " + where;
+}
+
+std::string waylandTrouble(const ServerProbe& probe, const std::string& where)
+{
+    switch (probe.answer) {
+    case ServerAnswer::alive:
+    case ServerAnswer::refused:
+        return {};
+    case ServerAnswer::garbled:
+        return "what answers at " + where + " is no Wayland compositor";
+    case ServerAnswer::nobody:
+    case ServerAnswer::silent:
+        break;
+    }
+    return "no Wayland compositor answers at " + where;
+}
+
+PlatformStartGuard::PlatformStartGuard(std::function<std::string(const std::string&)> failureLine,
+                                       std::string xDisplay, bool xDisplayGiven)
     : failureLine_(std::move(failureLine))
     , xDisplay_(std::move(xDisplay))
-    , askWayland_(waylandCanBeAsked())
+    , xDisplayGiven_(xDisplayGiven)
 {
+    terminal_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    heldOutput_ = terminal_ < 0 ? -1 : ::memfd_create("pelkin-start-stderr", MFD_CLOEXEC);
+    if (heldOutput_ >= 0 && ::dup2(heldOutput_, STDERR_FILENO) >= 0) {
+        reportSanitizerFindingsTo(terminal_);
+    } else {
+        if (heldOutput_ >= 0)
+            ::close(heldOutput_);
+        if (terminal_ >= 0)
+            ::close(terminal_);
+        terminal_ = heldOutput_ = -1;
+    }
     {
         const std::lock_guard lock(handlerMutex);
         active = this;
@@ -196,6 +185,19 @@ PlatformStartGuard::~PlatformStartGuard()
         active = nullptr;
         held.swap(held_);
     }
+    if (heldOutput_ >= 0) {
+        std::fflush(stderr);
+        ::dup2(terminal_, STDERR_FILENO);
+        reportSanitizerFindingsTo(STDERR_FILENO);
+        std::array<char, 4096> chunk{};
+        ssize_t count = 0;
+        ::lseek(heldOutput_, 0, SEEK_SET);
+        while ((count = ::read(heldOutput_, chunk.data(), chunk.size())) > 0)
+            if (::write(STDERR_FILENO, chunk.data(), static_cast<size_t>(count)) != count)
+                break;
+        ::close(heldOutput_);
+        ::close(terminal_);
+    }
     for (const HeldMessage& message : held) {
         const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                          message.category.c_str());
@@ -209,24 +211,42 @@ void sayConnectionLossOnce()
     qInstallMessageHandler(&handleWhileRunning);
 }
 
-void PlatformStartGuard::fail()
+void PlatformStartGuard::fail(const std::string& serverTrouble)
 {
     if (failing.exchange(true)) {
         for (;;)
             ::pause(); // the first one ends the program
     }
-    const std::string line = failureLine_();
+    const std::string line = failureLine_(serverTrouble);
+    // What was held back is left unsaid: the line says what went wrong.
+    if (terminal_ >= 0)
+        ::dup2(terminal_, STDERR_FILENO);
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     // Returning would let Qt abort or hang; exit handlers are no safer in a half-made platform.
     ::_exit(1);
 }
 
-bool PlatformStartGuard::aServerIsSilent() const
+std::string PlatformStartGuard::troubleOfTheServersInUse()
 {
-    const auto deadline = std::chrono::steady_clock::now() + answerLimit;
-    return xServerReply(xDisplay_, deadline) == ServerReply::silence ||
-        (askWayland_ && waylandReply(deadline) == ServerReply::silence);
+    const LoadedPlatforms loaded = loadedPlatforms();
+    auto fatal = [](const ServerProbe& probe) {
+        return probe.answer == ServerAnswer::silent || probe.answer == ServerAnswer::garbled;
+    };
+    if (loaded.xcb) {
+        const std::string display = xDisplay_.empty() ? environment("DISPLAY") : xDisplay_;
+        ServerProbe probe = askXServer(xDisplay_, patience);
+        if (fatal(probe))
+            return xServerTrouble(probe, xDisplayWhere(display, xDisplayGiven_));
+        xProbe_ = std::move(probe);
+    }
+    if (loaded.wayland) {
+        ServerProbe probe = askWaylandCompositor(patience);
+        if (fatal(probe))
+            return waylandTrouble(probe, waylandDisplayWhere());
+        waylandProbe_ = std::move(probe);
+    }
+    return {};
 }
 
 void PlatformStartGuard::watch()
@@ -234,11 +254,13 @@ void PlatformStartGuard::watch()
     std::unique_lock lock(mutex_);
     while (!startEnded_.wait_for(lock, probePeriod, [this] { return ended_; })) {
         lock.unlock();
-        const bool silent = aServerIsSilent();
+        const std::string trouble = troubleOfTheServersInUse();
         lock.lock();
-        if (silent && !ended_)
-            fail();
+        if (!trouble.empty() && !ended_)
+            fail(trouble);
     }
+    xProbe_ = {};
+    waylandProbe_ = {};
 }
 
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -250,7 +272,7 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext& contex
         return;
     }
     if (endsTheProgram(type, text))
-        active->fail();
+        active->fail({});
     auto text8 = [](const char* s) { return std::string(s ? s : ""); };
     active->held_.push_back(
         {type, text8(context.category), text8(context.file), text8(context.function), context.line, text});
