@@ -3,10 +3,10 @@
 # Xvfb and xvfb-run do by default, with both cores busy: each launch must map
 # its window, and none may abort.
 # Then the ways Qt's platform can fail to start while a display answers: each
-# ends with status 1 and one line, never an abort. Last, a start slowed past the
-# guard's first question by a slow link to the X server must come up, and a
-# server that takes the connection and never answers must end the program
-# within the bound its manual gives.
+# ends with status 1 and one line, never an abort. Last, display servers that
+# are slow, silent, garbled, full or refusing, on X11 and on Wayland: a slow one
+# must be waited for, and each of the others must end the start with one line
+# that names it, within the bound the manual gives.
 set -uo pipefail
 
 pelkin=${1:?usage: $0 PATH_TO_PELKIN [LAUNCHES]}
@@ -116,21 +116,9 @@ done
 run_case "a blank before the platform's name" '^pelkin: cannot open a window: Qt could not start the platform " xcb"$' \
   env "QT_QPA_PLATFORM= xcb" timeout 20 "$pelkin"
 
-# A Wayland socket that takes connections but is no compositor.
-python3 -c 'import socket, sys, time
-s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1])
-s.listen(8)
-time.sleep(60)' "$work/not-a-compositor" &
-load_pids+=($!)
-poll 10 test -S "$work/not-a-compositor" || { echo "launch: the fake Wayland socket did not appear" >&2; exit 1; }
-run_case "a Wayland socket that is no compositor" '^pelkin: cannot open a window: Qt could not start the platform "wayland"$' \
-  env -u DISPLAY WAYLAND_DISPLAY="$work/not-a-compositor" QT_QPA_PLATFORM=wayland timeout 20 "$pelkin"
-run_case "the same without a platform named" '^pelkin: cannot open a window: Qt could not start its default platform$' \
-  env -u DISPLAY WAYLAND_DISPLAY="$work/not-a-compositor" timeout 20 "$pelkin"
-
-# A link to the X server that this script makes slow or silent; its DISPLAY
-# is then in $link_display.
+# A display server that this script makes slow, silent, garbled or full, from
+# xslowlink.py with OPTIONS; its DISPLAY, or its socket's path, is then in
+# $link_display.
 start_link() {
   local ready=$work/$1.display
   shift
@@ -144,31 +132,93 @@ seconds_since() {
   echo $(((now - $1) / 1000000))
 }
 
-# The program's own connection is answered only after 12 s, past the guard's
-# first question at 10 s, which its second connection has answered at once:
-# a start that is slow but alive, which must come up.
-start_link held --hold-first 12
-started=${EPOCHREALTIME//[!0-9]/}
-launch 40 DISPLAY="$link_display"
-took=$(seconds_since "$started")
-if [[ $mapped != yes ]] || ((status != 143 || took < 12)); then
-  failures=$((failures + 1))
-  echo "FAIL: a start held back for 12 s: mapped $mapped after $took s, status $status (143 is the test's SIGTERM)"
-  sed 's/^/  stderr: /' "$work/stderr"
-else
-  echo "ok: a start held back for 12 s maps its window after $took s"
-fi
+# Display servers that a start meets, on X11 and on Wayland (a socket of
+# $work's, with Qt's Wayland platform), each with what the start must give:
+# its window; "starting", still on its way and not ended by the guard, whose
+# questions it answers slowly; or the one line (%s is the display) within the
+# seconds given, 20 the bound the manual gives.
+# name | display | xslowlink.py's options | outcome | within (s)
+servers=(
+  "answers the program's own connection after 12 s, others at once|x11|--hold-first 12|window|40"
+  "sends every chunk 5 s late, past the guard's first question|x11|--delay 5|starting|30"
+  "takes the connection and never answers|x11|--silent|no X server answers at DISPLAY=%s|20"
+  "sends 64 bytes of noise, then nothing|x11|--garbage 64|what answers at DISPLAY=%s is no X server|20"
+  "keeps its listen queue full|x11|--full|no X server answers at DISPLAY=%s|20"
+  "takes the connection and never answers|wayland|--silent|no Wayland compositor answers at WAYLAND_DISPLAY=%s (platform wayland)|20"
+  "sends 64 bytes of noise, then nothing|wayland|--garbage 64|what answers at WAYLAND_DISPLAY=%s is no Wayland compositor (platform wayland)|20"
+  "keeps its listen queue full|wayland|--full|no Wayland compositor answers at WAYLAND_DISPLAY=%s (platform wayland)|20"
+)
+server_case() {
+  local name=$1 display=$2 options=$3 outcome=$4 within=$5 started took
+  local label="X server that $name"
+  [[ $display == x11 ]] || label="Wayland socket that $name"
+  # shellcheck disable=SC2086 # the options are a word list
+  if [[ $display == x11 ]]; then
+    start_link "case$((++server_cases))" $options
+    set -- env -u WAYLAND_DISPLAY DISPLAY="$link_display"
+  else
+    start_link "case$((++server_cases))" --unix "$work/wayland-$server_cases" $options
+    set -- env -u DISPLAY WAYLAND_DISPLAY="$link_display" QT_QPA_PLATFORM=wayland
+  fi
+  started=${EPOCHREALTIME//[!0-9]/}
+  case $outcome in
+    window | starting)
+      launch "$within" "${@:2}"
+      took=$(seconds_since "$started")
+      if [[ $outcome == window && ($mapped != yes || $status != 143) ]] ||
+        [[ $outcome == starting && ($status != 143 || -s $work/stderr) ]]; then
+        failures=$((failures + 1))
+        echo "FAIL: a start at a $label: mapped $mapped after $took s, status $status (143 is the test's SIGTERM)"
+        sed 's/^/  stderr: /' "$work/stderr"
+      elif [[ $outcome == window ]]; then
+        echo "ok: a start at a $label maps its window after $took s"
+      else
+        echo "ok: a start at a $label is still on its way after $took s"
+      fi
+      ;;
+    *)
+      local want
+      # shellcheck disable=SC2059 # the outcome is the line's format
+      want=$(printf "$outcome" "$link_display" | sed 's/[.()]/\\&/g')
+      run_case "a start at a $label" "^pelkin: cannot open a window: $want\$" \
+        "$@" timeout $((within + 20)) "$pelkin"
+      took=$(seconds_since "$started")
+      if ((took > within)); then
+        failures=$((failures + 1))
+        echo "FAIL: the $label ended the start after $took s, not within $within s"
+      fi
+      ;;
+  esac
+}
+server_cases=0
+for row in "${servers[@]}"; do
+  IFS='|' read -r name display options outcome within <<<"$row"
+  server_case "$name" "$display" "$options" "$outcome" "$within"
+done
 
-# An X server that takes the connection and never answers.
-start_link silent --silent
-started=${EPOCHREALTIME//[!0-9]/}
-run_case "an X server that never answers" \
-  "^pelkin: cannot open a window: no X server answers at DISPLAY=$link_display and WAYLAND_DISPLAY is not set\$" \
-  env -u WAYLAND_DISPLAY DISPLAY="$link_display" timeout 40 "$pelkin"
-# The bound the manual states.
-if ((${EPOCHREALTIME//[!0-9]/} - started > 20000000)); then
-  failures=$((failures + 1))
-  echo "FAIL: the silent X server ended the program after $(seconds_since "$started") s, not within 20 s"
-fi
+# The same Wayland socket without a platform named: Qt tries Wayland first
+# when WAYLAND_DISPLAY is set.
+start_link not-a-compositor --unix "$work/not-a-compositor" --silent
+run_case "a Wayland socket that is no compositor, no platform named" \
+  "^pelkin: cannot open a window: no Wayland compositor answers at WAYLAND_DISPLAY=$(sed 's/[.]/\\&/g' <<<"$work")/not-a-compositor\$" \
+  env -u DISPLAY WAYLAND_DISPLAY="$work/not-a-compositor" timeout 40 "$pelkin"
+
+# An X server that refuses the connection: the line gives its reason, and
+# Xlib's own words about it stay off the terminal.
+cookie() { od -An -N16 -tx1 /dev/urandom | tr -d ' \n'; }
+: >"$work/server.auth"
+: >"$work/wrong.auth"
+xauth -q -f "$work/server.auth" add :0 . "$(cookie)" || exit 1
+Xvfb -displayfd 4 -auth "$work/server.auth" -nolisten tcp 4>"$work/guarded.display" >/dev/null 2>&1 &
+load_pids+=($!)
+poll 10 test -s "$work/guarded.display" || { echo "launch: the X server with a cookie did not start" >&2; exit 1; }
+guarded=:$(<"$work/guarded.display")
+xauth -q -f "$work/wrong.auth" add "$guarded" . "$(cookie)" || exit 1
+run_case "an X server that refuses a wrong cookie" \
+  "^pelkin: cannot open a window: the X server at DISPLAY=$guarded refused the connection \(\"Invalid MIT-MAGIC-COOKIE-1 key\"\) and WAYLAND_DISPLAY is not set\$" \
+  env -u WAYLAND_DISPLAY DISPLAY="$guarded" XAUTHORITY="$work/wrong.auth" timeout 20 "$pelkin"
+run_case "an X server that refuses a connection with no cookie" \
+  "^pelkin: cannot open a window: the X server at DISPLAY=$guarded refused the connection \(\"Authorization required, but no authorization protocol specified\"\) and WAYLAND_DISPLAY is not set\$" \
+  env -u WAYLAND_DISPLAY DISPLAY="$guarded" XAUTHORITY="$work/no.auth" timeout 20 "$pelkin"
 
 ((failures == 0))

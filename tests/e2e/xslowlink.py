@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""A slow or silent link to an X server, for the launch test.
+"""A slow, silent, garbled or full display server, for the launch test.
 
-xslowlink.py TARGET_SOCKET READY_FILE [--delay S] [--hold-first S] [--silent]
+xslowlink.py TARGET_SOCKET READY_FILE [--unix PATH] [--delay S] [--hold-first S]
+             [--silent | --garbage N | --full]
 
-Listens on a free TCP display of 127.0.0.1 and writes its DISPLAY to
-READY_FILE once it listens. Each connection is forwarded to the X server's unix
-socket TARGET_SOCKET, every chunk either way arriving --delay seconds late.
---hold-first keeps the server's bytes to the first connection back until that
-many seconds after it opened, while later connections pass as usual: the
-program's own start, made slow, and a second client that finds the server
-answering. --silent takes connections and never answers. Runs until killed.
+Listens on a free TCP display of 127.0.0.1, or on the unix socket PATH, and
+writes its DISPLAY (or PATH) to READY_FILE once it listens. Each connection is
+forwarded to the X server's unix socket TARGET_SOCKET, every chunk either way
+arriving --delay seconds late. --hold-first keeps the server's bytes to the
+first connection back until that many seconds after it opened, while later
+connections pass as usual: the program's own start, made slow, and a second
+client that finds the server answering. Instead of forwarding, --silent takes
+connections and never answers; --garbage sends N bytes of noise on each and
+then nothing (its first byte is none that an X server or a Wayland compositor
+may send first); --full never takes a connection, its listen queue kept full.
+Runs until killed.
 """
 
 import argparse
@@ -66,7 +71,11 @@ def serve(client, target, delay, hold_until):
     pump(server, client, delay, hold_until)
 
 
-def listen():
+def listen(unix_path):
+    if unix_path:
+        listener = socket.socket(socket.AF_UNIX)
+        listener.bind(unix_path)
+        return listener, unix_path
     # A display number is a port from 6000 on; the first free one is taken.
     for number in range(60, 160):
         listener = socket.socket(socket.AF_INET)
@@ -75,32 +84,56 @@ def listen():
         except OSError:
             listener.close()
             continue
-        listener.listen(16)
-        return listener, number
+        return listener, f"127.0.0.1:{number}"
     sys.exit("xslowlink: no free display")
+
+
+def fill_queue(listener):
+    """Connections of its own that are never taken, until no more get in."""
+    listener.listen(0)
+    held = []
+    while True:
+        client = socket.socket(listener.family)
+        client.settimeout(0.5)
+        try:
+            client.connect(listener.getsockname())
+        except (BlockingIOError, TimeoutError, socket.timeout):
+            return held
+        held.append(client)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("target")
     parser.add_argument("ready")
+    parser.add_argument("--unix")
     parser.add_argument("--delay", type=float, default=0)
     parser.add_argument("--hold-first", type=float, default=0)
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--garbage", type=int, default=0)
+    parser.add_argument("--full", action="store_true")
     args = parser.parse_args()
 
-    listener, number = listen()
+    listener, display = listen(args.unix)
+    held = []
+    if args.full:
+        held = fill_queue(listener)
+    else:
+        listener.listen(16)
     with open(args.ready + ".new", "w") as ready:
-        ready.write(f"127.0.0.1:{number}\n")
+        ready.write(display + "\n")
     # Renamed into place, so a reader never finds half a line.
     os.replace(args.ready + ".new", args.ready)
+    while args.full:  # what it holds keeps the queue full
+        time.sleep(3600)
 
-    held = []
     first = True
     while True:
         client, _ = listener.accept()
-        client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        if args.silent:
+        if not args.unix:
+            client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if args.silent or args.garbage:
+            client.sendall(b"\xff" + os.urandom(args.garbage - 1) if args.garbage else b"")
             held.append(client)
             continue
         hold_until = time.monotonic() + args.hold_first if first else 0
