@@ -177,6 +177,13 @@ WaylandSelection::Offer* WaylandSelection::find(wl_data_offer* offer)
     return known == offers_.end() ? nullptr : &*known;
 }
 
+bool WaylandSelection::selectionChangedSince(std::uint64_t generation)
+{
+    // The compositor withdraws a dead owner's offer before it answers
+    // anything we ask after the owner's end.
+    return wl_display_roundtrip_queue(display_, queue_) < 0 || generation_ != generation;
+}
+
 void WaylandSelection::catchUp()
 {
     if (queue_)
@@ -209,6 +216,7 @@ std::optional<QString> WaylandSelection::text(FileAddresses addresses, qsizetype
         wl_display_flush(display_);
         // Only the owner may hold the writing end, or the end never comes.
         pipe.closeEnd(1);
+        const std::uint64_t asked = generation_;
         QByteArray bytes;
         // What the owner has beyond what can matter stays unread; closing the
         // pipe tells it so.
@@ -217,6 +225,10 @@ std::optional<QString> WaylandSelection::text(FileAddresses addresses, qsizetype
             failedGeneration_ = generation_;
             return std::nullopt;
         }
+        // An owner that dies before it writes ends the pipe as an empty text
+        // does; only the selection it leaves behind tells the two apart.
+        if (bytes.isEmpty() && selectionChangedSince(asked))
+            return std::nullopt;
         return selectionText(format, bytes, read == Read::cut);
     }
     return std::nullopt;

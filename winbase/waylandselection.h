@@ -36,9 +36,9 @@ public:
 
     // The compositor gave a data device.
     bool usable() const { return device_ != nullptr; }
-    // nullopt when the clipboard offers no text or its owner does not deliver
-    // it in time; the text may come cut anywhere after its first `enough`
-    // characters.
+    // nullopt when the clipboard offers no text, or its owner does not deliver
+    // it in time or goes without delivering it; the text may come cut anywhere
+    // after its first `enough` characters.
     std::optional<QString> text(FileAddresses addresses, qsizetype enough, Clock::duration timeout);
     // Takes in what the compositor has said since: each new copy brings an
     // offer, which would otherwise wait on our queue until the next paste.
@@ -56,6 +56,8 @@ private:
     static void offered(void* data, wl_data_offer* offer, const char* type);
     static void selection(void* data, wl_data_device* device, wl_data_offer* offer);
     Offer* find(wl_data_offer* offer);
+    // Whether a new selection, or none, has come since `generation`.
+    bool selectionChangedSince(std::uint64_t generation);
 
     wl_display* display_ = nullptr;
     wl_event_queue* queue_ = nullptr;

@@ -6,9 +6,9 @@
 # buffer holds the window whole, with the title bar Qt has for GNOME; typed keys
 # give results in a "," locale; Copy and Paste go through the Wayland
 # clipboard; an owner that offers text and never writes it leaves the
-# calculation as it was and holds the window one clipboard timeout at most; a
-# socket that is no compositor, and a compositor that dies, end the program
-# with one line and status 1.
+# calculation as it was and holds the window one clipboard timeout at most, and
+# one that dies before it writes leaves it too; a socket that is no compositor,
+# and a compositor that dies, end the program with one line and status 1.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
 
@@ -277,6 +277,31 @@ paste_fails() {
   ((typed - plain <= limit)) || { echo "wayland: that is more than $limit ms" >&2; return 1; }
 }
 
+# pipes_held: the pipes the program has open; a paste holds one more while it
+# waits for the owner's text.
+pipes_held() {
+  find "/proc/$pelkin_pid/fd" -lname 'pipe:*' 2>/dev/null | wc -l
+}
+
+holds_more_pipes_than() {
+  (($(pipes_held) > $1))
+}
+
+# paste_owner_dies: 5 + Ctrl+V 3 = against an owner that is killed while the
+# paste waits for its text, as a program that copied and then quits is; its
+# pipe then ends as an empty text's does. The sum must stay 8.
+paste_owner_dies() {
+  local pipes
+  owner_stopped 42
+  has_focus
+  pipes=$(pipes_held)
+  keys -k Escape 5+ -M ctrl v -m ctrl
+  poll 10 holds_more_pipes_than "$pipes" ||
+    { echo "wayland: the program did not ask the stopped owner for its text" >&2; return 1; }
+  stop_owner
+  goes_on "5 +, a paste whose owner dies before sending, 3 =" "8 " 3=
+}
+
 # paste_gives WHAT EXPECTED: 5 + Ctrl+V = with whatever the clipboard holds.
 paste_gives() {
   ask "$1" "$2" 5+ -M ctrl v -m ctrl =
@@ -307,8 +332,9 @@ title_bar_checks
 ask "5*0,5=" "2,5 " 5 '*' 0 , 5 =
 
 # Copy and Paste: another client's text, our own copy, a spreadsheet's cell
-# with its line break, a text far longer than a number, and one whose NUL ends
-# it before the rest.
+# with its line break, a text far longer than a number, one whose NUL ends it
+# before the rest, and an empty one from an owner that stays: as on X11, that
+# is a text, and no number.
 printf 4 | copy_text
 poll 10 clipboard_is 4
 paste_gives "5 + a pasted 4 =" "9 "
@@ -320,11 +346,16 @@ head -c 100000000 /dev/zero | tr '\0' 7 | copy_text 30
 paste_gives "5 + a pasted 100 MB text" "error "
 { printf '8\0'; head -c 100000000 /dev/zero | tr '\0' x; } | copy_text 30
 paste_gives "5 + a pasted 8, NUL and 100 MB =" "13 "
+copy_text </dev/null
+poll 10 clipboard_is ""
+paste_gives "5 + a pasted empty text =" "error "
 
 # One clipboard timeout is 5 s; a paste may cost one, and presses behind it
-# against the same owner cost nothing.
+# against the same owner cost nothing. An owner that dies before it sends
+# changes nothing either.
 paste_fails 1 5800
 paste_fails 3 6800
+paste_owner_dies
 printf 6 | copy_text
 poll 10 clipboard_is 6
 paste_gives "5 + a pasted 6 from the next owner =" "11 "
