@@ -4,8 +4,8 @@
 # test adds no user to the machine; the clients, root or not, reach its socket
 # by its full path and keep a runtime folder of their own. make_runtime DIR
 # makes that folder and $as_compositor_user runs a command as the compositor's
-# user. start_key_driver starts wayland_keys.py, whose one keyboard types what
-# keys asks for until stop_key_driver.
+# user, in that folder. start_key_driver starts wayland_keys.py, whose one
+# keyboard types what keys asks for until stop_key_driver.
 # shellcheck disable=SC2154 # $work is session.sh's, which the compositor files source first
 as_compositor_user=()
 keys_pid=
@@ -39,16 +39,23 @@ make_runtime() {
   chmod 711 "$work"
   mkdir -m 700 "$1"
   [[ -d $work/client ]] || mkdir -m 700 "$work/client"
+  # nobody may not read the tree (a clone in root's 0700 home): what it runs
+  # comes from its own folder, which goes with $work.
+  cp "$(dirname "${BASH_SOURCE[0]}")/wayland_keys.py" "$1/"
   if ((EUID == 0)); then
-    chown nobody: "$1"
+    chown -R nobody: "$1"
     # shellcheck disable=SC2034 # read by the compositor files
-    as_compositor_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
+    as_compositor_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups -- env -C "$1")
   fi
 }
 
-# start_key_driver COMMAND...: the driver, as COMMAND runs it.
+# start_key_driver RUNTIME [VARIABLE=VALUE...]: wayland_keys.py for the
+# compositor whose runtime folder is RUNTIME, with only those variables.
 start_key_driver() {
-  coproc key_driver { "$@" 2>"$work/keys.log"; }
+  coproc key_driver {
+    "${as_compositor_user[@]}" env -i PATH="$PATH" HOME=/nonexistent "${@:2}" \
+      /usr/bin/python3 "$1/wayland_keys.py" "$compositor" 2>"$work/keys.log"
+  }
   # shellcheck disable=SC2154 # coproc sets it
   keys_pid=$key_driver_PID
 }

@@ -42,6 +42,5 @@ start_compositor() {
     >"$work/kwin.log" 2>&1 &
   compositor_started kwin kwin_ready || return 1
   # It offers that protocol only to its own user's programs, whatever the checks.
-  start_key_driver "${as_compositor_user[@]}" env WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_keys.py" kwin
+  start_key_driver "$work/kwin" WAYLAND_DISPLAY="$WAYLAND_DISPLAY"
 }

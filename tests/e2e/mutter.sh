@@ -33,6 +33,5 @@ start_compositor() {
       exec mutter --wayland --headless --virtual-monitor 1024x768 --no-x11 --wayland-display wayland-0' \
     >"$work/mutter.log" 2>&1 &
   compositor_started mutter mutter_ready || return 1
-  start_key_driver "${as_compositor_user[@]}" env DBUS_SESSION_BUS_ADDRESS="$(<"$work/mutter/bus")" \
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_keys.py" mutter
+  start_key_driver "$work/mutter" DBUS_SESSION_BUS_ADDRESS="$(<"$work/mutter/bus")"
 }

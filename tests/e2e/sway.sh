@@ -26,16 +26,16 @@ sway_sockets() {
 }
 
 # Sway refuses to run as root: then it runs as nobody, in a runtime folder
-# that nobody owns under $work, so the test adds no user to the machine. The
-# clients, root or not, reach its socket by its full path and keep a runtime
-# folder of their own.
+# that nobody owns under $work, so the test adds no user to the machine, and
+# from there, as nobody may not read the tree. The clients, root or not, reach
+# its socket by its full path and keep a runtime folder of their own.
 start_sway() {
   local sway_as=() socket=
   chmod 711 "$work"
   mkdir -m 700 "$work/sway" "$work/client"
   if ((EUID == 0)); then
     chown nobody: "$work/sway"
-    sway_as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
+    sway_as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups -- env -C "$work/sway")
   fi
   printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768\n' >"$work/sway.conf"
   chmod 644 "$work/sway.conf"
