@@ -4,6 +4,7 @@
 #include "ui_tfabout.h"
 #include "winbase/errorbox.h"
 #include "winbase/pelkinversion.h"
+#include "winbase/textroom.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -28,10 +29,11 @@ void Tfabout::buildForm()
     ui->company->setPixmap(
         QIcon(QStringLiteral(":/about/company.png")).pixmap(ui->company->size(), devicePixelRatioF()));
     setWindowTitle(QString::fromUtf8(aboutCaption));
-    setFixedSize(size());
     connect(ui->Okbtn, &QPushButton::clicked, this,
             [this] { runHandler(errors_, [this] { OkbtnClick(ui->Okbtn); }); });
     runHandler(errors_, [this] { FormCreate(this); });
+    makeRoomForText(*this);
+    setFixedSize(size());
 }
 
 Tfabout::~Tfabout() = default;
@@ -50,8 +52,7 @@ void Tfabout::FormCreate(QObject*)
         {ui->l7, QStringLiteral("pelkin@example.com")},
     };
     // The labels reach from their left edge to the panel's right margin, so each
-    // shows its one line as a label sized to its text would, without measuring
-    // text while the program starts.
+    // shows its one line as a label sized to its text would.
     for (const auto& [label, text] : lines)
         label->setText(text);
     // The list is too long for the fixed panel, so it is one hover or screen

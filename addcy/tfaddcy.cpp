@@ -7,6 +7,7 @@
 #include "winbase/errorbox.h"
 #include "winbase/latin1.h"
 #include "winbase/placement.h"
+#include "winbase/textroom.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -39,6 +40,7 @@ void Tfaddcy::buildForm()
     connect(ui->Paste1, &QAction::triggered, this, &Tfaddcy::Paste1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &Tfaddcy::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tfaddcy::Button2Click);
+    makeRoomForText(*this);
     adjustSize();
 }
 

@@ -10,6 +10,7 @@
 #include "winbase/errorbox.h"
 #include "winbase/latin1.h"
 #include "winbase/pelkinversion.h"
+#include "winbase/textroom.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -48,6 +49,7 @@ TFpelkin::TFpelkin(SeparatorSource separator, ErrorReporter errors, QWidget* par
     addShortcuts(*this);
     addMenuKeys(*this, *ui->currency1, *ui->currency2);
     handle([this] { FormCreate(this); });
+    makeRoomForText(*centralWidget());
     ui->display1->setFocus();
 }
 
