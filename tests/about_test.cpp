@@ -1,3 +1,4 @@
+#include "tests/desktopfonts.h"
 #include "tests/guifixture.h"
 
 #include "currency/currencytable.h"
@@ -6,6 +7,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace pelkin::test {
@@ -43,15 +46,56 @@ TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
         EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_FALSE(part<QLabel>("company")->pixmap().isNull());
-        // Every label shows something, whole and on one line, inside the panel
-        // and clear of the others.
+        for (const QLabel* label : part("Panel1")->findChildren<QLabel*>())
+            EXPECT_TRUE(!label->text().isEmpty() || !label->pixmap().isNull())
+                << label->objectName().toStdString();
+        about->close();
+    });
+}
+
+// In DejaVu Sans, whose metrics the form was drawn for, the box keeps its size.
+TEST_F(AboutBox, KeepsItsDrawnSizeInDejaVu)
+{
+    if (const std::string missing = missingFamily(desktopFamilies[0]); !missing.empty())
+        GTEST_SKIP() << missing;
+    openAndThen([this] {
+        EXPECT_EQ(about->size(), QSize(267, 377));
+        EXPECT_EQ(part("Panel1")->geometry(), QRect(0, 8, 265, 330));
+        EXPECT_EQ(part<QLabel>("ratesource1")->height(), 13);
+        about->close();
+    });
+}
+
+class AboutInDesktopFonts : public AboutBox, public ::testing::WithParamInterface<DesktopFont> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = font_.set(GetParam()); !missing.empty())
+            GTEST_SKIP() << missing;
+        AboutBox::SetUp();
+    }
+    void TearDown() override
+    {
+        AboutBox::TearDown();
+        font_.restore();
+    }
+
+private:
+    DesktopFontScope font_;
+};
+
+// Every label whole and on one line, inside the panel and clear of the others;
+// the panel and the OK button whole inside the box, each in the other's clear.
+TEST_P(AboutInDesktopFonts, EveryLabelIsWholeOnItsPanel)
+{
+    openAndThen([this] {
+        EXPECT_EQ(QFontInfo(part("L2")->font()).family(), QLatin1String(std::get<0>(GetParam()).family));
         const QRect panel = part("Panel1")->rect();
         const QList<QLabel*> labels = part("Panel1")->findChildren<QLabel*>();
         for (qsizetype i = 0; i < labels.size(); ++i) {
             const QLabel* label = labels[i];
             const std::string name = label->objectName().toStdString();
             EXPECT_TRUE(label->isVisible()) << name;
-            EXPECT_TRUE(!label->text().isEmpty() || !label->pixmap().isNull()) << name;
             EXPECT_GE(label->width(), label->sizeHint().width()) << name;
             EXPECT_GE(label->height(), label->sizeHint().height()) << name;
             EXPECT_TRUE(panel.contains(label->geometry())) << name;
@@ -59,9 +103,22 @@ TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
                 EXPECT_FALSE(label->geometry().intersects(labels[j]->geometry()))
                     << name << " over " << labels[j]->objectName().toStdString();
         }
+        const auto* ok = part<QPushButton>("Okbtn");
+        EXPECT_TRUE(about->rect().contains(part("Panel1")->geometry()));
+        EXPECT_TRUE(about->rect().contains(ok->geometry()));
+        EXPECT_FALSE(ok->geometry().intersects(part("Panel1")->geometry()));
+        QStyleOptionButton face;
+        face.initFrom(ok);
+        face.text = ok->text();
+        const QRect contents = ok->style()->subElementRect(QStyle::SE_PushButtonContents, &face, ok);
+        const QSize caption = ok->fontMetrics().size(Qt::TextShowMnemonic, ok->text());
+        EXPECT_LE(caption.width(), contents.width());
+        EXPECT_LE(caption.height(), contents.height());
         about->close();
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, AboutInDesktopFonts, everyDesktopFont(), desktopFontName);
 
 // On the smallest screen the program is made for ("gui_windows_fit_1024x768"
 // in tests/CMakeLists.txt), the opened box lies whole on the screen.

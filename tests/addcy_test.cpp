@@ -1,6 +1,7 @@
 #include "addcy/currencyrows.h"
 #include "addcy/symboledit.h"
 #include "addcy/tfaddcy.h"
+#include "tests/desktopfonts.h"
 #include "tests/modalwatchdog.h"
 
 #include <QAccessible>
@@ -176,10 +177,44 @@ TEST_F(AddCurrencyDialog, FitsTheScreen)
     EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
 }
 
+// In DejaVu Sans, whose metrics the form was drawn for, the strip keeps its height.
+TEST_F(AddCurrencyDialog, KeepsItsDrawnSizeInDejaVu)
+{
+    if (const std::string missing = test::missingFamily(test::desktopFamilies[0]); !missing.empty())
+        GTEST_SKIP() << missing;
+    const QWidget* client = dialog->findChild<QWidget*>("clientArea");
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->size(), QSize(268, 26));
+    EXPECT_EQ(rate()->geometry(), QRect(0, 0, 110, 26));
+    EXPECT_EQ(button("Button1")->geometry(), QRect(160, 2, 50, 20));
+}
+
+class AddCurrencyInDesktopFonts : public AddCurrencyDialog,
+                                  public testing::WithParamInterface<test::DesktopFont> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = font_.set(GetParam()); !missing.empty())
+            GTEST_SKIP() << missing;
+        AddCurrencyDialog::SetUp();
+    }
+    void TearDown() override
+    {
+        AddCurrencyDialog::TearDown();
+        font_.restore();
+    }
+
+private:
+    test::DesktopFontScope font_;
+};
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, AddCurrencyInDesktopFonts, test::everyDesktopFont(),
+                         test::desktopFontName);
+
 // Run again under QT_SCALE_FACTOR 1.5 and 2 (tests/CMakeLists.txt): each field
 // lies whole inside the strip, in logical and in device pixels, with room for
 // the longest text it takes, and each button shows its whole caption.
-TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
+TEST_P(AddCurrencyInDesktopFonts, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
 {
     const struct {
         QLineEdit* field;
@@ -225,6 +260,7 @@ TEST_F(AddCurrencyDialog, FieldsAreNamedAndDrawnWholeInsideTheirStrip)
         const QSize caption = key->fontMetrics().size(Qt::TextShowMnemonic, key->text());
         EXPECT_LE(caption.width(), contents.width()) << name;
         EXPECT_LE(caption.height(), contents.height()) << name;
+        EXPECT_TRUE(client->rect().contains(key->geometry())) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/displaypanel.h"
 #include "app/keytable.h"
 #include "app/windowicon.h"
+#include "tests/desktopfonts.h"
 #include "tests/guifixture.h"
 #include "winbase/placement.h"
 
@@ -93,9 +94,39 @@ TEST_F(GuiTest, WindowHasFixedSizeAndNoMaximiseButton)
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
+class MainWindowInDesktopFonts : public GuiTest, public ::testing::WithParamInterface<DesktopFont> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = font_.set(GetParam()); !missing.empty())
+            GTEST_SKIP() << missing;
+        GuiTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        font_.restore();
+    }
+
+private:
+    DesktopFontScope font_;
+};
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowInDesktopFonts, everyDesktopFont(), desktopFontName);
+
+// In DejaVu Sans, whose metrics the form was drawn for, the face keeps its size.
+TEST_F(GuiTest, KeepsItsDrawnSizeInDejaVu)
+{
+    if (const std::string missing = missingFamily(desktopFamilies[0]); !missing.empty())
+        GTEST_SKIP() << missing;
+    EXPECT_EQ(window->centralWidget()->size(), QSize(367, 230));
+    EXPECT_EQ(find("display1")->geometry(), QRect(0, 0, 367, 50));
+    EXPECT_EQ(find("Panel2")->geometry(), QRect(0, 50, 367, 180));
+}
+
 // The display above the keys, each key whole inside the panel and clear of the
-// others, and each caption inside its key.
-TEST_F(GuiTest, EveryControlIsDrawnWholeWithItsCaption)
+// others, and each caption inside its key; the display's caption whole.
+TEST_P(MainWindowInDesktopFonts, EveryControlIsDrawnWholeWithItsCaption)
 {
     const QWidget* readout = find("display1");
     const QWidget* panel = find("Panel2");
@@ -105,6 +136,7 @@ TEST_F(GuiTest, EveryControlIsDrawnWholeWithItsCaption)
     EXPECT_TRUE(central.contains(readout->geometry()));
     EXPECT_TRUE(central.contains(panel->geometry()));
     EXPECT_LT(readout->geometry().bottom(), panel->geometry().top());
+    EXPECT_GE(readout->height(), readout->sizeHint().height());
 
     const QList<QPushButton*> keys = panel->findChildren<QPushButton*>();
     ASSERT_FALSE(keys.isEmpty());
@@ -206,7 +238,7 @@ TEST_F(GuiTest, KeyTableAndFormNameTheSameControls)
 
 // Every caption, in the face its key was given, is drawn whole inside its key
 // and large enough to read.
-TEST_F(GuiTest, EveryCaptionFitsItsKey)
+TEST_P(MainWindowInDesktopFonts, EveryCaptionFitsItsKey)
 {
     for (const KeyControl& control : keyControls()) {
         auto* key = control.face ? find<QAbstractButton>(control.name) : nullptr;
@@ -218,6 +250,34 @@ TEST_F(GuiTest, EveryCaptionFitsItsKey)
         // One pixel of the key's frame on each side stays clear.
         EXPECT_LE(ink.width(), key->width() - 2) << control.name << ": " << ink.width() << " px wide";
         EXPECT_LE(ink.height(), key->height() - 2) << control.name << ": " << ink.height() << " px high";
+    }
+}
+
+// The bar shows every item whole, and each menu's rows hold their lines.
+TEST_P(MainWindowInDesktopFonts, MenuBarAndMenusShowTheirItemsWhole)
+{
+    auto* bar = find<QMenuBar>("MainMenu1");
+    ASSERT_TRUE(bar);
+    for (QAction* item : bar->actions()) {
+        const QRect place = bar->actionGeometry(item);
+        EXPECT_TRUE(bar->rect().contains(place)) << item->text().toStdString();
+        EXPECT_GE(place.width(), bar->fontMetrics().size(Qt::TextShowMnemonic, item->text()).width())
+            << item->text().toStdString();
+        EXPECT_GE(place.height(), bar->fontMetrics().height()) << item->text().toStdString();
+    }
+    for (const char* name : {"currency1", "currency2"}) {
+        QMenu* menu = find<QMenu>(name);
+        ASSERT_TRUE(menu);
+        menu->ensurePolished();
+        const QFontMetrics metrics = menu->fontMetrics();
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QRect row = menu->actionGeometry(item);
+            EXPECT_GE(row.height(), metrics.height()) << name << ' ' << item->text().toStdString();
+            EXPECT_GE(row.width(), metrics.horizontalAdvance(item->text()))
+                << name << ' ' << item->text().toStdString();
+        }
     }
 }
 
