@@ -150,8 +150,8 @@ servers=(
 )
 server_case() {
   local name=$1 display=$2 options=$3 outcome=$4 within=$5 started took
-  local label="X server that $name"
-  [[ $display == x11 ]] || label="Wayland socket that $name"
+  local label="an X server that $name"
+  [[ $display == x11 ]] || label="a Wayland socket that $name"
   # shellcheck disable=SC2086 # the options are a word list
   if [[ $display == x11 ]]; then
     start_link "case$((++server_cases))" $options
@@ -168,19 +168,19 @@ server_case() {
       if [[ $outcome == window && ($mapped != yes || $status != 143) ]] ||
         [[ $outcome == starting && ($status != 143 || -s $work/stderr) ]]; then
         failures=$((failures + 1))
-        echo "FAIL: a start at a $label: mapped $mapped after $took s, status $status (143 is the test's SIGTERM)"
+        echo "FAIL: a start at $label: mapped $mapped after $took s, status $status (143 is the test's SIGTERM)"
         sed 's/^/  stderr: /' "$work/stderr"
       elif [[ $outcome == window ]]; then
-        echo "ok: a start at a $label maps its window after $took s"
+        echo "ok: a start at $label maps its window after $took s"
       else
-        echo "ok: a start at a $label is still on its way after $took s"
+        echo "ok: a start at $label is still on its way after $took s"
       fi
       ;;
     *)
       local want
       # shellcheck disable=SC2059 # the outcome is the line's format
       want=$(printf "$outcome" "$link_display" | sed 's/[.()]/\\&/g')
-      run_case "a start at a $label" "^pelkin: cannot open a window: $want\$" \
+      run_case "a start at $label" "^pelkin: cannot open a window: $want\$" \
         "$@" timeout $((within + 20)) "$pelkin"
       took=$(seconds_since "$started")
       if ((took > within)); then
