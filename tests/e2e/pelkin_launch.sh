@@ -185,7 +185,7 @@ server_case() {
       took=$(seconds_since "$started")
       if ((took > within)); then
         failures=$((failures + 1))
-        echo "FAIL: the $label ended the start after $took s, not within $within s"
+        echo "FAIL: $label ended the start after $took s, not within $within s"
       fi
       ;;
   esac
