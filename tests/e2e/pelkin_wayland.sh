@@ -195,16 +195,28 @@ copy_text() {
   timeout "${1:-10}" wl-copy --type text/plain
 }
 
+# The compositor has answered the round trip that wl-copy makes after its copy:
+# it has taken the copy, or refused it.
+owner_answered() {
+  awk '/set_selection\(/ { asked = 1 } asked && /wl_callback[@#][0-9]+\.done\(/ { found = 1 }
+    END { exit !found }' "$work/owner.trace"
+}
+
 # owner_stopped TEXT: a clipboard owner that offers TEXT and never writes it.
 # Without a data-control protocol (mutter, KWin) wl-copy takes the clipboard
 # through a surface of its own, which the compositor may leave without the
-# focus it needs: another wl-copy then tries.
+# focus it needs: another wl-copy then tries. mutter refuses a copy from a
+# client that has lost the focus by the time it reads the copy, and wl-paste
+# takes the focus too: the clipboard is read once wl-copy's copy is answered.
 owner_stopped() {
   local try
   for try in 1 2 3; do
-    wl-copy --foreground --type text/plain "$1" >/dev/null 2>&1 &
+    # Emptied here: a background command opens its files after the shell has
+    # gone on, and the last try's answer must not count.
+    : >"$work/owner.trace"
+    WAYLAND_DEBUG=1 wl-copy --foreground --type text/plain "$1" >/dev/null 2>>"$work/owner.trace" &
     owner_pid=$!
-    if poll 5 clipboard_is "$1"; then
+    if poll 5 owner_answered && poll 5 clipboard_is "$1"; then
       kill -STOP "$owner_pid"
       return
     fi
