@@ -1,6 +1,11 @@
 #include "winbase/fullstop.h"
 #include "winbase/latin1.h"
+#include "winbase/textroom.h"
 #include "winbase/x11selection.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +85,52 @@ TEST(SelectionTexts, DecodeAsTheirFormatSays)
     };
     for (const Case& row : rows)
         EXPECT_EQ(selectionText(row.format, row.bytes), row.text) << row.name;
+}
+
+// A form drawn for a small font: a panel holding a label, one below it and a
+// plain part beside it, and a button under the panel.
+struct SmallForm {
+    explicit SmallForm(int textPixels)
+    {
+        form.resize(200, 100);
+        panel->setGeometry(0, 0, 200, 60);
+        QFont font = form.font();
+        font.setPixelSize(textPixels);
+        form.setFont(font);
+        top->setGeometry(10, 10, 80, 13);
+        beside->setGeometry(100, 10, 80, 30);
+        below->setGeometry(10, 30, 80, 13);
+        button->setGeometry(10, 70, 80, 25);
+    }
+    QWidget form;
+    QFrame* panel = new QFrame(&form);
+    QLabel* top = new QLabel(QStringLiteral("Regulation"), panel);
+    QWidget* beside = new QWidget(panel);
+    QLabel* below = new QLabel(QStringLiteral("example.org"), panel);
+    QPushButton* button = new QPushButton(QStringLiteral("OK"), &form);
+};
+
+TEST(RoomForText, TallerTextGrowsItsLabelAndMovesWhatLiesBelow)
+{
+    SmallForm drawn(9);
+    ASSERT_LE(drawn.top->sizeHint().height(), 13) << "the small font must fit as drawn";
+    makeRoomForText(drawn.form);
+    EXPECT_EQ(drawn.form.size(), QSize(200, 100));
+    EXPECT_EQ(drawn.below->geometry(), QRect(10, 30, 80, 13));
+
+    SmallForm large(30);
+    const int extra = large.top->sizeHint().height() - 13;
+    ASSERT_GT(extra, 0);
+    makeRoomForText(large.form);
+    EXPECT_EQ(large.top->geometry(), QRect(10, 10, 80, 13 + extra));
+    EXPECT_EQ(large.beside->geometry(), QRect(100, 10, 80, 30)) << "beside it, not below";
+    // The lower label keeps its gap to the upper one, and grows itself.
+    EXPECT_EQ(large.below->y(), 30 + extra);
+    EXPECT_GE(large.below->height(), large.below->sizeHint().height());
+    const int grown = large.below->geometry().bottom() - QRect(10, 30, 80, 13).bottom();
+    EXPECT_EQ(large.panel->height(), 60 + grown);
+    EXPECT_EQ(large.button->y(), 70 + grown);
+    EXPECT_EQ(large.form.height(), 100 + grown);
 }
 
 } // namespace
