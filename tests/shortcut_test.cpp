@@ -1,9 +1,12 @@
 #include "app/keytable.h"
 #include "tests/guifixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QTest>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +107,122 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, ShortcutKey,
                          ::testing::Combine(::testing::Values(',', '.'), ::testing::ValuesIn(keyShortcuts()),
                                             ::testing::Values(busy, fresh)),
                          shortcutName);
+
+// The keyboard map as the README and the manual page give it, written out
+// here rather than read from the key table, so that a key the table binds to
+// the wrong control fails: each key and the control (or menu item) it presses.
+struct MapRow {
+    const char* name;
+    char separator;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char16_t* text;
+    const char* presses;
+};
+
+void PrintTo(const MapRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+constexpr Qt::KeyboardModifiers noKeys = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers ctrlKey = Qt::ControlModifier;
+
+constexpr MapRow keyboardMap[] = {
+    {"Digit0", ',', Qt::Key_0, noKeys, u"0", "SpeedButton0"},
+    {"Digit1", ',', Qt::Key_1, noKeys, u"1", "SpeedButton1"},
+    {"Digit2", ',', Qt::Key_2, noKeys, u"2", "SpeedButton2"},
+    {"Digit3", ',', Qt::Key_3, noKeys, u"3", "SpeedButton3"},
+    {"Digit4", ',', Qt::Key_4, noKeys, u"4", "SpeedButton4"},
+    {"Digit5", ',', Qt::Key_5, noKeys, u"5", "SpeedButton5"},
+    {"Digit6", ',', Qt::Key_6, noKeys, u"6", "SpeedButton6"},
+    {"Digit7", ',', Qt::Key_7, noKeys, u"7", "SpeedButton7"},
+    {"Digit8", ',', Qt::Key_8, noKeys, u"8", "SpeedButton8"},
+    {"Digit9", ',', Qt::Key_9, noKeys, u"9", "SpeedButton9"},
+    {"CommaUnderComma", ',', Qt::Key_Comma, noKeys, u",", "btncomma"},
+    {"PointUnderPoint", '.', Qt::Key_Period, noKeys, u".", "btncomma"},
+    {"Plus", ',', Qt::Key_Plus, noKeys, u"+", "btnplus"},
+    {"Minus", ',', Qt::Key_Minus, noKeys, u"-", "btnminus"},
+    {"Asterisk", ',', Qt::Key_Asterisk, noKeys, u"*", "btnmultiply"},
+    {"Slash", ',', Qt::Key_Slash, noKeys, u"/", "btndivide"},
+    {"Equals", ',', Qt::Key_Equal, noKeys, u"=", "btnequals"},
+    {"Enter", ',', Qt::Key_Return, noKeys, u"\r", "btnequals"},
+    {"Percent", ',', Qt::Key_Percent, noKeys, u"%", "btnprozent"},
+    {"At", ',', Qt::Key_At, noKeys, u"@", "btnsquareroot"},
+    {"Backspace", ',', Qt::Key_Backspace, noKeys, u"\b", "backspace"},
+    {"Delete", ',', Qt::Key_Delete, noKeys, u"\x7f", "btnce"},
+    {"Esc", ',', Qt::Key_Escape, noKeys, u"\x1b", "btnclear"},
+    {"F9", ',', Qt::Key_F9, noKeys, u"", "btnneg"},
+    {"CtrlL", ',', Qt::Key_L, ctrlKey, u"\x0c", "btnmc"},
+    {"CtrlR", ',', Qt::Key_R, ctrlKey, u"\x12", "btnmr"},
+    {"CtrlS", ',', Qt::Key_S, ctrlKey, u"\x13", "btnms"},
+    {"CtrlP", ',', Qt::Key_P, ctrlKey, u"\x10", "btnmplus"},
+    {"CtrlD", ',', Qt::Key_D, ctrlKey, u"\x04", "round"},
+    {"CtrlShiftD", ',', Qt::Key_D, ctrlKey | Qt::ShiftModifier, u"\x04", "display1"},
+    {"CtrlRight", ',', Qt::Key_Right, ctrlKey, u"", "dmeuro"},
+    {"CtrlLeft", ',', Qt::Key_Left, ctrlKey, u"", "eurodm"},
+    {"CtrlC", ',', Qt::Key_C, ctrlKey, u"\x03", "Copy1"},
+    {"CtrlV", ',', Qt::Key_V, ctrlKey, u"\x16", "Paste1"},
+};
+
+class KeyboardMap : public GuiTest, public ::testing::WithParamInterface<MapRow> {
+protected:
+    // Memory 3, the clipboard 77, 2 + pending and 12 typed (or 12,5: there the
+    // separator and the decimal click show what they do).
+    void start(const char* typed)
+    {
+        openWindow(GetParam().separator);
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        click("SpeedButton3 btnms btnclear SpeedButton2 btnplus");
+        type(localized(typed, GetParam().separator));
+    }
+
+    void pressControl(const char* name)
+    {
+        if (auto* item = window->findChild<QAction*>(QString::fromLatin1(name)))
+            item->trigger();
+        else
+            click(name);
+    }
+
+    // What the user can find out: the display, the clipboard, what MR reads
+    // and what equals then gives.
+    std::string observe()
+    {
+        std::string seen = display().toStdString() + '|' + QGuiApplication::clipboard()->text().toStdString();
+        auto* mr = find<QAbstractButton>("btnmr");
+        seen += mr->isEnabled() ? "|MR on|" : "|MR off|";
+        if (mr->isEnabled())
+            click("btnmr");
+        seen += display().toStdString();
+        click("btnequals");
+        return seen + '|' + display().toStdString();
+    }
+};
+
+TEST_P(KeyboardMap, EachKeyPressesTheControlTheManualNames)
+{
+    const MapRow& row = GetParam();
+    bool shows = false;
+    for (const char* typed : {"12", "12,5"}) {
+        start(typed);
+        const std::string untouched = observe();
+
+        start(typed);
+        pressControl(row.presses);
+        const std::string clicked = observe();
+
+        start(typed);
+        pressKey(row.key, QString::fromUtf16(row.text), row.modifiers);
+        EXPECT_EQ(observe(), clicked) << "after " << typed;
+        shows = shows || clicked != untouched;
+    }
+    EXPECT_TRUE(shows) << "neither start shows what " << row.presses << " does";
+    EXPECT_TRUE(takeErrorBoxes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadmeAndManual, KeyboardMap, ::testing::ValuesIn(keyboardMap),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(GuiTest, ShortcutsLeaveCtrlCCtrlVCtrlMAndCtrlHAsTheyWere)
 {
