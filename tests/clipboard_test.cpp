@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <ostream>
+
 namespace pelkin::test {
 namespace {
 
@@ -20,6 +22,11 @@ struct Pasted {
     QString text;
     const char* shows;
 };
+
+void PrintTo(const Pasted& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class Paste : public GuiTest, public ::testing::WithParamInterface<Pasted> {};
 
@@ -53,7 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
         Pasted{"LineBreaksBeforeMoreText", QStringLiteral("12") + QString(40, u'\n') + QStringLiteral("3"),
                "error "},
         Pasted{"ManyFinalLineBreaks", QStringLiteral("12") + QString(40, u'\n'), "error "},
-        Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "}),
+        Pasted{"LoneSurrogate", QString(QChar(0xd800)) + QStringLiteral("5"), "error "},
+        // Each limit on both sides: 18 characters pasted, sign and separator
+        // included; what the window reads of the clipboard, line breaks and all.
+        Pasted{"EighteenCharacters", QStringLiteral("-12345678901234567"), "-1,23456789012346E16 "},
+        Pasted{"EighteenWithASeparator", QStringLiteral("1234567890123456.7"), "1,23456789012346E15 "},
+        Pasted{"NineteenCharacters", QStringLiteral("-123456789012345678"), "error "},
+        Pasted{"NineteenWithASeparator", QStringLiteral("12345678901234567.8"), "error "},
+        Pasted{"LineBreaksFillingWhatTheWindowReads",
+               QStringLiteral("-12345678901234567") + QString(14, u'\n'), "-1,23456789012346E16 "},
+        Pasted{"OneLineBreakBeyondWhatTheWindowReads",
+               QStringLiteral("-12345678901234567") + QString(15, u'\n'), "error "},
+        Pasted{"ShortNumberFillingWhatTheWindowReads", QStringLiteral("7") + QString(31, u'\n'), "7 "},
+        Pasted{"ShortNumberBeyondWhatTheWindowReads", QStringLiteral("7") + QString(32, u'\n'), "error "},
+        // The exponent's range, at its top and at the bottom of the normal numbers.
+        Pasted{"LargestExponent", QStringLiteral("1,1E4932"), "1,1E4932 "},
+        Pasted{"BeyondTheLargestExponent", QStringLiteral("1,2E4932"), "error "},
+        Pasted{"SmallestNormalExponent", QStringLiteral("3,4E-4932"), "3,4E-4932 "},
+        // Below it the number shows as 0, as a result there does.
+        Pasted{"BelowTheSmallestNormalExponent", QStringLiteral("3,3E-4932"), "0 "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Copy puts the display text on the clipboard; pasting it back takes it as
