@@ -126,6 +126,49 @@ TEST_F(GuiTest, PastedNumberIsTheSecondOperand)
     EXPECT_EQ(display(), "8 ");
 }
 
+// A result is written to fit the display's 21 characters: one that needs 22
+// gives way in its digits, never in its exponent.
+struct Operand {
+    const char* name;
+    const char* before;
+    const char* pasted;
+    const char* after;
+    const char* shows;
+};
+
+void PrintTo(const Operand& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PastedOperand : public GuiTest, public ::testing::WithParamInterface<Operand> {};
+
+TEST_P(PastedOperand, GivesTheLongestResultsWhole)
+{
+    const Operand& row = GetParam();
+    click(row.before);
+    clipboard().setText(QString::fromLatin1(row.pasted));
+    pressKey(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    click(row.after);
+    EXPECT_EQ(display(), row.shows);
+}
+
+// 1,23456789012346 divided by a pasted 1E100, and its negative.
+INSTANTIATE_TEST_SUITE_P(
+    Results, PastedOperand,
+    ::testing::Values(
+        Operand{"TwentyOneCharactersStayWhole",
+                "SpeedButton1 btncomma SpeedButton2 SpeedButton3 SpeedButton4 SpeedButton5 SpeedButton6 "
+                "SpeedButton7 SpeedButton8 SpeedButton9 SpeedButton0 SpeedButton1 SpeedButton2 SpeedButton3 "
+                "SpeedButton4 SpeedButton6 btndivide",
+                "1E100", "btnequals", "1,23456789012346E-100 "},
+        Operand{"TwentyTwoGiveWayInTheirDigits",
+                "SpeedButton1 btncomma SpeedButton2 SpeedButton3 SpeedButton4 SpeedButton5 SpeedButton6 "
+                "SpeedButton7 SpeedButton8 SpeedButton9 SpeedButton0 SpeedButton1 SpeedButton2 SpeedButton3 "
+                "SpeedButton4 SpeedButton6 btnneg btndivide",
+                "1E100", "btnequals", "-1,2345678901235E-100 "}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(GuiTest, PasteUnderPointLocaleTakesEitherSeparator)
 {
     separator = '.';

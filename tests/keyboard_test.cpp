@@ -29,16 +29,23 @@ TEST_P(KeyMap, TypedKeysReachTheSameHandlersAsButtons)
 
 // Each way a key event becomes a key: typed text, and Return, Backspace, Escape
 // and Delete, which go by their key. The engine's key table (calc/keys.h) holds the rest.
-INSTANTIATE_TEST_SUITE_P(BothSeparators, KeyMap,
-                         ::testing::Combine(::testing::Values(',', '.'),
-                                            ::testing::Values(Keys{"1234567890", "1234567890 "},
-                                                              Keys{"1,5", "1,5 "}, Keys{"1.5", "15 "},
-                                                              Keys{"2+3*4\r", "20 "}, Keys{"123\b", "12 "},
-                                                              Keys{"5+3=\x1b", "0 "},
-                                                              Keys{"7+5\x7f"
-                                                                   "3\r",
-                                                                   "10 "},
-                                                              Keys{"9@%", "0 "}, Keys{"12#!?", "12 "})));
+INSTANTIATE_TEST_SUITE_P(
+    BothSeparators, KeyMap,
+    ::testing::Combine(::testing::Values(',', '.'),
+                       ::testing::Values(Keys{"1234567890", "1234567890 "}, Keys{"1,5", "1,5 "},
+                                         Keys{"1.5", "15 "}, Keys{"2+3*4\r", "20 "}, Keys{"123\b", "12 "},
+                                         Keys{"5+3=\x1b", "0 "},
+                                         Keys{"7+5\x7f"
+                                              "3\r",
+                                              "10 "},
+                                         Keys{"9@%", "0 "}, Keys{"12#!?", "12 "},
+                                         // Typing stops at 18 characters, the
+                                         // separator counted.
+                                         Keys{"123456789012345678", "123456789012345678 "},
+                                         Keys{"1234567890123456789", "123456789012345678 "},
+                                         Keys{"12345678901234567,8", "12345678901234567, "},
+                                         Keys{"123456789012345678,", "123456789012345678 "},
+                                         Keys{"1234567890123456789\b", "12345678901234567 "})));
 
 // One key event as a platform delivers it: Qt's key, the modifiers and the text
 // the layout typed. Where the key and the text disagree, the text decides: a
