@@ -317,6 +317,9 @@ const TypingRow typingRows[] = {
     {"LettersSignsAndBlanksDropped", '.', "a-1 +E2e_", "12"},
     {"NonAsciiDropped", '.', "3\u00e4\u0663\u20ac", "3"},
     {"StopsAtTen", '.', "123456789012", "1234567890"},
+    {"TenDigitsTaken", '.', "1234567890", "1234567890"},
+    {"EleventhDigitDropped", '.', "12345678901", "1234567890"},
+    {"SeparatorIsOneOfTheTen", ',', "12345678,901", "12345678,9"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, RateTyping, testing::ValuesIn(typingRows),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -581,6 +584,21 @@ TEST_F(AddCurrencyDialog, SymbolTakesLettersInUpperCaseAndBeepsAwayTheRest)
     EXPECT_EQ(symbol()->symbolText(), QStringLiteral("A \u00c4"));
     type(QStringLiteral("\u00df"));
     EXPECT_EQ(symbol()->text(), QStringLiteral("A\u00df\u00c4"));
+}
+
+// Three letters fill the symbol; a fourth has no position to go to.
+TEST_F(AddCurrencyDialog, SymbolTakesThreeLettersAndNoFourth)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } typings[] = {{"ab", "AB_"}, {"abc", "ABC"}, {"abcd", "ABC"}};
+    for (const auto& row : typings) {
+        symbol()->setFocus();
+        symbol()->selectAll();
+        type(QString::fromLatin1(row.typed));
+        EXPECT_EQ(symbol()->text(), QString::fromLatin1(row.shown)) << row.typed;
+    }
 }
 
 TEST_F(AddCurrencyDialog, ProgramWritesKeepThreePositionsAndUndoTheUsersEdit)
