@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QTest>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -165,18 +166,10 @@ constexpr MapRow keyboardMap[] = {
     {"CtrlV", ',', Qt::Key_V, ctrlKey, u"\x16", "Paste1"},
 };
 
-class KeyboardMap : public GuiTest, public ::testing::WithParamInterface<MapRow> {
+// Presses a control, or triggers a menu item, by its name, and tells what the
+// user can find out afterwards.
+class KeyObserver : public GuiTest {
 protected:
-    // Memory 3, the clipboard 77, 2 + pending and 12 typed (or 12,5: there the
-    // separator and the decimal click show what they do).
-    void start(const char* typed)
-    {
-        openWindow(GetParam().separator);
-        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-        click("SpeedButton3 btnms btnclear SpeedButton2 btnplus");
-        type(localized(typed, GetParam().separator));
-    }
-
     void pressControl(const char* name)
     {
         if (auto* item = window->findChild<QAction*>(QString::fromLatin1(name)))
@@ -185,8 +178,9 @@ protected:
             click(name);
     }
 
-    // What the user can find out: the display, the clipboard, what MR reads
-    // and what equals then gives.
+    void pressMapped(const MapRow& row) { pressKey(row.key, QString::fromUtf16(row.text), row.modifiers); }
+
+    // The display, the clipboard, what MR reads and what equals then gives.
     std::string observe()
     {
         std::string seen = display().toStdString() + '|' + QGuiApplication::clipboard()->text().toStdString();
@@ -197,6 +191,19 @@ protected:
         seen += display().toStdString();
         click("btnequals");
         return seen + '|' + display().toStdString();
+    }
+};
+
+class KeyboardMap : public KeyObserver, public ::testing::WithParamInterface<MapRow> {
+protected:
+    // Memory 3, the clipboard 77, 2 + pending and 12 typed (or 12,5: there the
+    // separator and the decimal click show what they do).
+    void start(const char* typed)
+    {
+        openWindow(GetParam().separator);
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        click("SpeedButton3 btnms btnclear SpeedButton2 btnplus");
+        type(localized(typed, GetParam().separator));
     }
 };
 
@@ -213,7 +220,7 @@ TEST_P(KeyboardMap, EachKeyPressesTheControlTheManualNames)
         const std::string clicked = observe();
 
         start(typed);
-        pressKey(row.key, QString::fromUtf16(row.text), row.modifiers);
+        pressMapped(row);
         EXPECT_EQ(observe(), clicked) << "after " << typed;
         shows = shows || clicked != untouched;
     }
@@ -223,6 +230,113 @@ TEST_P(KeyboardMap, EachKeyPressesTheControlTheManualNames)
 
 INSTANTIATE_TEST_SUITE_P(ReadmeAndManual, KeyboardMap, ::testing::ValuesIn(keyboardMap),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Each way the calculator can fail, and the state the behaviour says it
+// leaves: "error" clears the calculation and keeps the memory, a paste without
+// text and a refused rate change nothing. From there every key of the map
+// must act as from that state reached without the failure.
+class AfterFailure;
+
+struct Failure {
+    const char* name;
+    std::function<void(AfterFailure&)> calm; // the state the failure leaves, reached without it
+    std::function<void(AfterFailure&)> fail;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class AfterFailure : public KeyObserver, public ::testing::WithParamInterface<std::tuple<Failure, MapRow>> {
+public:
+    void clickOn(const char* names) { click(names); }
+    void paste(const QString& text)
+    {
+        if (text.isNull())
+            QGuiApplication::clipboard()->clear();
+        else
+            QGuiApplication::clipboard()->setText(text);
+        trigger("Paste1");
+    }
+    void switchSeparator() { separator = separator == ',' ? '.' : ','; }
+    // The rate texts keep the separator of start-up: under the other one they
+    // are unreadable.
+    void selectUnreadableRate()
+    {
+        switchSeparator();
+        trigger("ITL1");
+        EXPECT_EQ(takeErrorBoxes().size(), 1);
+    }
+    void addRow(const char* rate)
+    {
+        window->appendCurrencyRow(QStringLiteral("XAU"), QString::fromLatin1(rate), window.get());
+    }
+    void selectAddedRow()
+    {
+        trigger("XAU1");
+        EXPECT_EQ(takeErrorBoxes().size(), 1);
+    }
+
+protected:
+    // Memory 3, 2 + 5 pending, then the failure or the state it leaves; the
+    // clipboard 77 for the key.
+    std::string pressAfter(bool failing)
+    {
+        const auto& [failure, row] = GetParam();
+        openWindow(row.separator);
+        click("SpeedButton3 btnms btnclear SpeedButton2 btnplus SpeedButton5");
+        (failing ? failure.fail : failure.calm)(*this);
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        pressMapped(row);
+        return observe();
+    }
+};
+
+// "error" stands where the cleared calculator shows 0, until a number comes;
+// everything else is as without the failure.
+std::string asCleared(std::string seen)
+{
+    for (std::size_t at = 0; (at = seen.find("error ", at)) != std::string::npos;)
+        seen.replace(at, 6, "0 ");
+    return seen;
+}
+
+TEST_P(AfterFailure, EveryKeyActsAsWithoutIt)
+{
+    const std::string calm = pressAfter(false);
+    ASSERT_EQ(calm.find("error"), std::string::npos) << calm;
+    EXPECT_EQ(asCleared(pressAfter(true)), calm);
+    EXPECT_TRUE(takeErrorBoxes().isEmpty());
+}
+
+const Failure failures[] = {
+    {"DivisionByZero", [](AfterFailure& t) { t.clickOn("btnclear"); },
+     [](AfterFailure& t) { t.clickOn("btndivide btnce btnequals"); }},
+    {"PastedWords", [](AfterFailure& t) { t.clickOn("btnclear"); },
+     [](AfterFailure& t) { t.paste(QStringLiteral("abc")); }},
+    {"PastedTooLong", [](AfterFailure& t) { t.clickOn("btnclear"); },
+     [](AfterFailure& t) { t.paste(QString(19, u'9')); }},
+    {"ConversionOverflow", [](AfterFailure& t) { t.clickOn("btnclear"); },
+     [](AfterFailure& t) {
+         t.paste(QStringLiteral("1E4932"));
+         t.clickOn("eurodm");
+     }},
+    {"PasteWithoutText", [](AfterFailure&) {}, [](AfterFailure& t) { t.paste(QString()); }},
+    {"UnreadableRate", [](AfterFailure& t) { t.switchSeparator(); },
+     [](AfterFailure& t) { t.selectUnreadableRate(); }},
+    {"RefusedRate", [](AfterFailure& t) { t.addRow("1,2,3"); },
+     [](AfterFailure& t) {
+         t.addRow("1,2,3");
+         t.selectAddedRow();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(FailuresAndKeys, AfterFailure,
+                         ::testing::Combine(::testing::ValuesIn(failures), ::testing::ValuesIn(keyboardMap)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
+                         });
 
 TEST_F(GuiTest, ShortcutsLeaveCtrlCCtrlVCtrlMAndCtrlHAsTheyWere)
 {
