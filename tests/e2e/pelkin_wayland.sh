@@ -7,7 +7,8 @@
 # give results in a "," locale; Copy and Paste go through the Wayland
 # clipboard; an owner that offers text and never writes it leaves the
 # calculation as it was and holds the window one clipboard timeout at most, and
-# one that dies before it writes leaves it too; a socket that is no compositor,
+# one that dies before it writes leaves it too; a slow start with a DISPLAY that
+# never answers comes up; a socket that is no compositor,
 # and a compositor that dies, end the program with one line and status 1.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
@@ -38,7 +39,7 @@ on_exit() {
   local status=$1
   if ((status != 0)); then
     for log in pelkin.log "$compositor.log"; do
-      [[ -s $work/$log ]] && { echo "wayland: $log:" >&2; said_lines <"$work/$log" | tail -n 20 >&2; }
+      [[ -s $work/$log ]] && { echo "wayland: $log:" >&2; said_lines <"$work/$log" | without_plugin_dump | tail -n 20 >&2; }
     done
   fi
   # SIGKILL also ends an owner that is stopped.
@@ -157,6 +158,12 @@ window_checks() {
 # The lines the program wrote itself, without the protocol trace.
 said_lines() {
   grep -v '^\[ *[0-9.]*\] ' || true
+}
+
+# The first start's log without what QT_DEBUG_PLUGINS adds: each plugin's
+# metadata and the folders searched, which would bury the program's own lines.
+without_plugin_dump() {
+  grep -v -E '^(qt\.core\.|[[:space:]]|[{}]|$)' || true
 }
 
 # Where the client draws its own title bar, its buffers hold the window
@@ -385,6 +392,41 @@ wait "$pelkin_pid" || status=$?
 pelkin_pid=
 ((status == 0)) || { echo "wayland: after the pastes E&xit ended pelkin with status $status" >&2; exit 1; }
 echo "wayland: E&xit after the pastes ends pelkin with status 0"
+
+# A DISPLAY that takes the connection and never answers, as a stale one from
+# an ssh session may, under a start as slow as on 1 % of a CPU (10 ms in each
+# second, until its window is up or for 25 s), longer than the guard's first
+# question: Qt takes up Wayland, so the window comes up and that X display is
+# never asked.
+stale_display_start() {
+  local ready=$work/stale.display asked=$work/stale.connections
+  python3 "$(dirname "$0")/xslowlink.py" - "$ready" --silent --log "$asked" &
+  closer_pid=$!
+  poll 10 test -s "$ready" || { echo "wayland: the silent X display did not start" >&2; return 1; }
+  env "${pelkin_env[@]}" DISPLAY="$(<"$ready")" LC_ALL=$comma_locale LANG=$comma_locale "$pelkin" 2>"$work/pelkin.log" &
+  pelkin_pid=$!
+  local until=$((SECONDS + 25))
+  # The window is looked for while the program is stopped, so that looking
+  # takes none of its time.
+  while ((SECONDS < until)) && kill -STOP "$pelkin_pid" 2>/dev/null && ! find_window; do
+    sleep 0.99
+    kill -CONT "$pelkin_pid" 2>/dev/null || true
+    sleep 0.01
+  done
+  kill -CONT "$pelkin_pid" 2>/dev/null || true
+  poll 20 find_window || {
+    echo "wayland: a slow start with a silent DISPLAY: no window (seen: '$window'); it said:" >&2
+    said_lines <"$work/pelkin.log" | tail -n 3 >&2
+    return 1
+  }
+  [[ ! -s $asked ]] || { echo "wayland: a slow start asked the X server at DISPLAY=$(<"$ready"), which Qt does not use" >&2; return 1; }
+  echo "wayland: a start slowed to 1 % of a CPU, with DISPLAY=$(<"$ready") silent, maps its window, that display unasked"
+  kill "$pelkin_pid" "$closer_pid"
+  wait "$pelkin_pid" "$closer_pid" 2>/dev/null || true
+  pelkin_pid=
+  closer_pid=
+}
+stale_display_start
 
 # A socket that takes the connection and closes it is no compositor.
 python3 -c 'import os, socket, sys

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A slow, silent, garbled or full display server, for the launch test.
 
-xslowlink.py TARGET_SOCKET READY_FILE [--unix PATH] [--delay S] [--hold-first S]
-             [--silent | --garbage N | --full]
+xslowlink.py TARGET_SOCKET READY_FILE [--unix PATH] [--log FILE] [--delay S]
+             [--hold-first S] [--silent | --garbage N | --full]
 
 Listens on a free TCP display of 127.0.0.1, or on the unix socket PATH, and
 writes its DISPLAY (or PATH) to READY_FILE once it listens. Each connection is
@@ -14,7 +14,7 @@ client that finds the server answering. Instead of forwarding, --silent takes
 connections and never answers; --garbage sends N bytes of noise on each and
 then nothing (its first byte is none that an X server or a Wayland compositor
 may send first); --full never takes a connection, its listen queue kept full.
-Runs until killed.
+--log writes a line to FILE for each connection taken. Runs until killed.
 """
 
 import argparse
@@ -107,6 +107,7 @@ def main():
     parser.add_argument("target")
     parser.add_argument("ready")
     parser.add_argument("--unix")
+    parser.add_argument("--log")
     parser.add_argument("--delay", type=float, default=0)
     parser.add_argument("--hold-first", type=float, default=0)
     parser.add_argument("--silent", action="store_true")
@@ -130,6 +131,9 @@ def main():
     first = True
     while True:
         client, _ = listener.accept()
+        if args.log:
+            with open(args.log, "a") as log:
+                log.write("a connection\n")
         if not args.unix:
             client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         if args.silent or args.garbage:
