@@ -58,22 +58,27 @@ constexpr Start busy{"Busy",
 // Empty memory: MR is disabled and ignores its shortcut as it ignores a click.
 constexpr Start fresh{"EmptyMemory", "SpeedButton7"};
 
-class ShortcutKey : public GuiTest,
-                    public ::testing::WithParamInterface<std::tuple<char, KeyShortcut, Start>> {
+// What the user finds out of the memory: MR's state, what MR reads and what
+// equals then gives.
+class MemoryObserver : public GuiTest {
 protected:
-    // What the user can find out: the display, MR's state, what MR reads and
-    // what equals then gives.
-    std::string observe()
+    std::string memoryAndEquals()
     {
-        std::string seen = display().toStdString();
         auto* mr = find<QAbstractButton>("btnmr");
-        seen += mr->isEnabled() ? "|MR on|" : "|MR off|";
+        std::string seen = mr->isEnabled() ? "|MR on|" : "|MR off|";
         if (mr->isEnabled())
             click("btnmr");
         seen += display().toStdString();
         click("btnequals");
         return seen + '|' + display().toStdString();
     }
+};
+
+class ShortcutKey : public MemoryObserver,
+                    public ::testing::WithParamInterface<std::tuple<char, KeyShortcut, Start>> {
+protected:
+    // What the user can find out: the display, then the memory and equals.
+    std::string observe() { return display().toStdString() + memoryAndEquals(); }
 };
 
 TEST_P(ShortcutKey, HasExactlyTheEffectOfItsKey)
@@ -168,7 +173,7 @@ constexpr MapRow keyboardMap[] = {
 
 // Presses a control, or triggers a menu item, by its name, and tells what the
 // user can find out afterwards.
-class KeyObserver : public GuiTest {
+class KeyObserver : public MemoryObserver {
 protected:
     void pressControl(const char* name)
     {
@@ -180,17 +185,11 @@ protected:
 
     void pressMapped(const MapRow& row) { pressKey(row.key, QString::fromUtf16(row.text), row.modifiers); }
 
-    // The display, the clipboard, what MR reads and what equals then gives.
+    // The display, the clipboard, then the memory and equals.
     std::string observe()
     {
-        std::string seen = display().toStdString() + '|' + QGuiApplication::clipboard()->text().toStdString();
-        auto* mr = find<QAbstractButton>("btnmr");
-        seen += mr->isEnabled() ? "|MR on|" : "|MR off|";
-        if (mr->isEnabled())
-            click("btnmr");
-        seen += display().toStdString();
-        click("btnequals");
-        return seen + '|' + display().toStdString();
+        return display().toStdString() + '|' + QGuiApplication::clipboard()->text().toStdString() +
+            memoryAndEquals();
     }
 };
 
