@@ -78,7 +78,12 @@ class ShortcutKey : public MemoryObserver,
                     public ::testing::WithParamInterface<std::tuple<char, KeyShortcut, Start>> {
 protected:
     // What the user can find out: the display, then the memory and equals.
-    std::string observe() { return display().toStdString() + memoryAndEquals(); }
+    std::string observe()
+    {
+        // Read before MR and equals change it.
+        const std::string seen = display().toStdString();
+        return seen + memoryAndEquals();
+    }
 };
 
 TEST_P(ShortcutKey, HasExactlyTheEffectOfItsKey)
@@ -188,8 +193,9 @@ protected:
     // The display, the clipboard, then the memory and equals.
     std::string observe()
     {
-        return display().toStdString() + '|' + QGuiApplication::clipboard()->text().toStdString() +
-            memoryAndEquals();
+        const std::string seen =
+            display().toStdString() + '|' + QGuiApplication::clipboard()->text().toStdString();
+        return seen + memoryAndEquals();
     }
 };
 
