@@ -60,12 +60,6 @@ int answer(const QByteArray& text, bool closedAtStart)
     return 1;
 }
 
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 // The line's own questions explain a failure that Qt has met already, so they
 // wait less than the guard.
 constexpr std::chrono::seconds linePatience{4};

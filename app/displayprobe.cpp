@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -183,8 +182,9 @@ XAuthorisation xAuthorisation(unsigned family, const std::string& address, const
         return {};
     std::ifstream in(path, std::ios::binary);
     // A cookie file is a few hundred bytes; a larger one is not read whole.
-    std::string file(std::istreambuf_iterator<char>(in), {});
-    file.resize(std::min<size_t>(file.size(), 1 << 20));
+    std::string file(size_t{1} << 20, '\0');
+    in.read(file.data(), static_cast<std::streamsize>(file.size()));
+    file.resize(static_cast<size_t>(in.gcount()));
     size_t at = 0;
     auto field = [&file, &at](std::string& out) {
         if (at + 2 > file.size())

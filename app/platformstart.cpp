@@ -40,12 +40,6 @@ bool endsTheProgram(QtMsgType type, const QString& text)
     return type == QtFatalMsg || connectionLost(type, text);
 }
 
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 // A sanitizer's report of a crash in the start must not be held back with
 // the rest.
 void reportSanitizerFindingsTo([[maybe_unused]] int fd)
@@ -100,6 +94,12 @@ void handleWhileRunning(QtMsgType type, const QMessageLogContext& context, const
 }
 
 } // namespace
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 
 std::string waylandDisplayWhere()
 {

@@ -80,6 +80,9 @@ private:
 std::string xServerTrouble(const ServerProbe& probe, const std::string& where);
 std::string waylandTrouble(const ServerProbe& probe, const std::string& where);
 
+// A variable of the environment, empty where it is not set.
+std::string environment(const char* name);
+
 // How the user gave the X display: "-display NAME" or "DISPLAY=NAME"; and
 // which Wayland display libwayland connects to.
 std::string xDisplayWhere(const std::string& display, bool given);
