@@ -56,8 +56,10 @@ TEST_F(AboutBox, ShowsItsTextsOnAFixedStayOnTopDialog)
 // In DejaVu Sans, whose metrics the form was drawn for, the box keeps its size.
 TEST_F(AboutBox, KeepsItsDrawnSizeInDejaVu)
 {
-    if (const std::string missing = missingFamily(desktopFamilies[0]); !missing.empty())
+    DesktopFontScope font;
+    if (const std::string missing = font.set({desktopFamilies[0], drawnSize}); !missing.empty())
         GTEST_SKIP() << missing;
+    openWindow(separator);
     openAndThen([this] {
         EXPECT_EQ(about->size(), QSize(267, 377));
         EXPECT_EQ(part("Panel1")->geometry(), QRect(0, 8, 265, 330));

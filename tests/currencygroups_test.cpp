@@ -136,10 +136,10 @@ TEST_F(CurrencyGroups, AddedCurrenciesFollowOneSeparatorOfTheirOwn)
         EXPECT_EQ(captions(menu(number)), builtinCaptions) << number;
 }
 
-// With the 22 rows and many added ones, each menu opens from the menu bar with
-// every item inside the screen: Qt's style here lays a tall menu out in columns
-// rather than scrolling it. The "gui_menus_fit_1024x768" test runs this on a
-// 1024 x 768 screen.
+// With the 22 rows and many added ones, each menu opens from the menu bar
+// inside the screen, and each row can be reached and seen: Fusion lays a tall
+// menu out in columns, Breeze scrolls it. The "gui_menus_fit_1024x768" test
+// runs this on a 1024 x 768 screen.
 TEST_F(CurrencyGroups, TallMenusStayOnTheScreen)
 {
     const QRect screen = window->screen()->availableGeometry();
@@ -162,8 +162,21 @@ TEST_F(CurrencyGroups, TallMenusStayOnTheScreen)
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(list->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
         EXPECT_TRUE(screen.contains(list->geometry()));
-        for (QAction* item : list->actions())
-            EXPECT_TRUE(list->rect().contains(list->actionGeometry(item))) << item->text().toStdString();
+        // Each row is reached from the keyboard and seen whole there: a style
+        // that scrolls a tall menu (Breeze) brings the row into view.
+        QStringList rows, reached;
+        for (QAction* item : list->actions()) {
+            if (!item->isSeparator())
+                rows << item->text();
+        }
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QTest::keyClick(list, Qt::Key_Down);
+            QAction* row = list->activeAction();
+            ASSERT_TRUE(row);
+            EXPECT_TRUE(list->rect().contains(list->actionGeometry(row))) << row->text().toStdString();
+            reached << row->text();
+        }
+        EXPECT_EQ(reached, rows);
         list->hide();
     }
 }

@@ -42,6 +42,9 @@ inline constexpr DesktopSize desktopSizes[] = {
     {"LargeText", 0, 1.25},
 };
 
+// The size the forms were drawn in, Qt's own default; a desktop's theme may set another.
+inline constexpr DesktopSize drawnSize{"Drawn", 9, 1};
+
 // Failures name the row, not its bytes.
 inline void PrintTo(const DesktopFamily& family, std::ostream* out)
 {

@@ -117,8 +117,10 @@ INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowInDesktopFonts, everyDesktopFon
 // In DejaVu Sans, whose metrics the form was drawn for, the face keeps its size.
 TEST_F(GuiTest, KeepsItsDrawnSizeInDejaVu)
 {
-    if (const std::string missing = missingFamily(desktopFamilies[0]); !missing.empty())
+    DesktopFontScope font;
+    if (const std::string missing = font.set({desktopFamilies[0], drawnSize}); !missing.empty())
         GTEST_SKIP() << missing;
+    openWindow(separator);
     EXPECT_EQ(window->centralWidget()->size(), QSize(367, 230));
     EXPECT_EQ(find("display1")->geometry(), QRect(0, 0, 367, 50));
     EXPECT_EQ(find("Panel2")->geometry(), QRect(0, 50, 367, 180));

@@ -6,6 +6,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolButton>
 
 namespace pelkin::test {
 namespace {
@@ -51,6 +55,56 @@ TEST_F(MenuKeys, F10AgainLeavesTheBar)
     EXPECT_EQ(bar()->activeAction(), nullptr);
     EXPECT_TRUE(displayHasFocus());
 }
+
+// KDE's Breeze pads bar items 20 px wider than Fusion and leaves Alt alone to
+// the mnemonics; the face's bar still holds its seven items and is reached by
+// F10 and by Alt alone under each style a desktop may set.
+class MenuBarUnderStyle : public MenuKeys, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (!QStyleFactory::keys().contains(QLatin1String(GetParam()), Qt::CaseInsensitive))
+            GTEST_SKIP() << GetParam() << " is not installed here";
+        previous_ = QApplication::style()->name();
+        QApplication::setStyle(QLatin1String(GetParam()));
+        MenuKeys::SetUp();
+    }
+
+    void TearDown() override
+    {
+        MenuKeys::TearDown();
+        if (!previous_.isEmpty())
+            QApplication::setStyle(previous_);
+    }
+
+private:
+    QString previous_;
+};
+
+TEST_P(MenuBarUnderStyle, HoldsEveryItemAndIsReachedByF10AndAlt)
+{
+    for (QAction* item : bar()->actions())
+        EXPECT_TRUE(bar()->rect().contains(bar()->actionGeometry(item))) << item->text().toStdString();
+    auto* overflow = bar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || !overflow->isVisible());
+
+    for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Alt}) {
+        // Alt's own press already carries its modifier, as the platforms send it.
+        const Qt::KeyboardModifiers held = key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, window->windowHandle(), key, QString(), held);
+        QTest::sendKeyEvent(QTest::Release, window->windowHandle(), key, QString(), Qt::NoModifier);
+        EXPECT_EQ(bar()->activeAction(), find<QAction>("Exit1"))
+            << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(bar()->hasFocus());
+        pressKey(Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_TRUE(displayHasFocus());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopStyles, MenuBarUnderStyle, ::testing::Values("Fusion", "Breeze", "Windows"),
+                         [](const ::testing::TestParamInfo<const char*>& style) {
+                             return std::string(style.param);
+                         });
 
 struct MenuKey {
     const char* name;

@@ -130,7 +130,8 @@ TEST(RoomForText, TallerTextGrowsItsLabelAndMovesWhatLiesBelow)
     const int grown = large.below->geometry().bottom() - QRect(10, 30, 80, 13).bottom();
     EXPECT_EQ(large.panel->height(), 60 + grown);
     EXPECT_EQ(large.button->y(), 70 + grown);
-    EXPECT_EQ(large.form.height(), 100 + grown);
+    // A style that pads buttons more (Breeze) grows the button too.
+    EXPECT_EQ(large.form.height(), 100 + grown + large.button->height() - 25);
 }
 
 } // namespace
