@@ -4,9 +4,10 @@
 #   locales: types a calculation and a conversion, pastes a spreadsheet's
 #     cell with its line break, copies the display with Ctrl+C and reads the
 #     clipboard, under a "," locale and a "." locale;
-#   failing-pastes: pastes from clipboard owners that fail in different ways,
-#     and fails when the window stays frozen longer than one clipboard timeout
-#     allows or a failed paste changes the calculation.
+#   failing-pastes: pastes from clipboard owners that fail in different ways
+#     and from ones that answer just inside and just past the clipboard
+#     timeout, and fails when the window stays frozen longer than one clipboard
+#     timeout allows or a failed paste changes the calculation.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
 
@@ -316,6 +317,15 @@ paste_from_failing_owners() {
   poll 10 display_copied_is "3 " ||
     { echo "e2e: 5 + an endless paste 3 = gave '$(timeout 2 xclip -selection clipboard -o 2>&1)', expected '3 '" >&2
       return 1; }
+  stop_owner
+  # The clipboard timeout from both sides: an owner that answers a second
+  # inside it is pasted, one that answers a second past it is not.
+  start_owner late 7 4000
+  paste_gives "12 "
+  stop_owner
+  # 5 + = as if Ctrl+V had not been pressed.
+  start_owner late 7 6000
+  paste_gives "10 "
   stop_owner
   copy_text 4
   paste_gives "9 "

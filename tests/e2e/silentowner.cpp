@@ -1,4 +1,4 @@
-// silentowner MODE [TEXT]: takes the CLIPBOARD selection and serves it as MODE
+// silentowner MODE [TEXT [DELAY]]: takes the CLIPBOARD selection and serves it as MODE
 // says, so a paste can be tried against owners that fail it:
 //   never     answers nothing, as a hung program would
 //   formats   names its formats but never sends the text
@@ -11,7 +11,8 @@
 //             the same window would, prints "recopied" and serves as incr
 //   leaves    as formats until the program that asked for the text gives up,
 //             then prints "left" and ends, so its place on the server is free
-// TEXT is "4" unless given. Prints "owner" once it holds the selection (and its
+//   late      sends the text in one go, DELAY milliseconds after it is asked
+// TEXT is "4" unless given, DELAY 4000. Prints "owner" once it holds the selection (and its
 // window's id on standard error), "dying"
 // as it ends for "dies", and "lost" when another program takes the selection,
 // and then ends.
@@ -33,13 +34,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Mode { never, formats, dies, slowincr, incr, endless, recopies, leaves };
+enum class Mode { never, formats, dies, slowincr, incr, endless, recopies, leaves, late };
 
 struct Transfer {
     xcb_window_t requestor;
     xcb_atom_t property;
     std::size_t sent = 0;
     bool pieceWanted = false;
+    Clock::time_point due;
+};
+
+struct LateAnswer {
+    xcb_selection_request_event_t request;
     Clock::time_point due;
 };
 
@@ -51,6 +57,8 @@ struct Owner {
     xcb_atom_t clipboard, targets, utf8, incr;
     std::vector<Transfer> transfers;
     xcb_window_t askedBy = XCB_WINDOW_NONE;
+    Clock::duration delay = std::chrono::milliseconds(4000);
+    std::vector<LateAnswer> lateAnswers = {};
 };
 
 void say(const char* what)
@@ -101,6 +109,9 @@ void serveText(Owner& owner, const xcb_selection_request_event_t& request)
         owner.askedBy = request.requestor;
         return;
     }
+    case Mode::late:
+        owner.lateAnswers.push_back({request, Clock::now() + owner.delay});
+        return;
     case Mode::slowincr:
     case Mode::incr:
     case Mode::endless:
@@ -196,17 +207,35 @@ void sendPieces(Owner& owner)
                   [](const Transfer& transfer) { return transfer.requestor == XCB_WINDOW_NONE; });
 }
 
+// Answers the late requests that are due, whether or not their asker still waits.
+void sendLateAnswers(Owner& owner)
+{
+    const Clock::time_point now = Clock::now();
+    for (const LateAnswer& late : owner.lateAnswers) {
+        if (late.due > now)
+            continue;
+        xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, late.request.requestor,
+                            late.request.property, owner.utf8, 8, owner.text.size(), owner.text.data());
+        answer(owner, late.request, late.request.property);
+    }
+    std::erase_if(owner.lateAnswers, [now](const LateAnswer& late) { return late.due <= now; });
+}
+
 int waitMilliseconds(const Owner& owner)
 {
     int wait = -1;
     const Clock::time_point now = Clock::now();
-    for (const Transfer& transfer : owner.transfers) {
-        if (!transfer.pieceWanted)
-            continue;
+    const auto until = [&](Clock::time_point due) {
         const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(std::max(transfer.due - now, Clock::duration()));
+            std::chrono::ceil<std::chrono::milliseconds>(std::max(due - now, Clock::duration()));
         wait = wait < 0 ? int(left.count()) : std::min(wait, int(left.count()));
+    };
+    for (const Transfer& transfer : owner.transfers) {
+        if (transfer.pieceWanted)
+            until(transfer.due);
     }
+    for (const LateAnswer& late : owner.lateAnswers)
+        until(late.due);
     return wait;
 }
 
@@ -215,7 +244,7 @@ std::optional<Mode> modeNamed(std::string_view name)
     const std::pair<std::string_view, Mode> modes[] = {
         {"never", Mode::never},       {"formats", Mode::formats}, {"dies", Mode::dies},
         {"slowincr", Mode::slowincr}, {"incr", Mode::incr},       {"endless", Mode::endless},
-        {"recopies", Mode::recopies}, {"leaves", Mode::leaves}};
+        {"recopies", Mode::recopies}, {"leaves", Mode::leaves},   {"late", Mode::late}};
     for (const auto& [known, mode] : modes) {
         if (name == known)
             return mode;
@@ -230,7 +259,8 @@ int main(int argc, char* argv[])
     const std::optional<Mode> mode = argc >= 2 ? modeNamed(argv[1]) : std::nullopt;
     if (!mode) {
         std::fprintf(stderr,
-                     "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies|leaves [TEXT]\n");
+                     "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies|leaves|late "
+                     "[TEXT [DELAY]]\n");
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -248,6 +278,8 @@ int main(int argc, char* argv[])
                 intern(connection, "UTF8_STRING"),
                 intern(connection, "INCR"),
                 {}};
+    if (argc >= 4)
+        owner.delay = std::chrono::milliseconds(std::atoi(argv[3]));
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, owner.window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
 
@@ -274,6 +306,7 @@ int main(int argc, char* argv[])
         if (xcb_connection_has_error(connection))
             return 1;
         sendPieces(owner);
+        sendLateAnswers(owner);
         xcb_flush(connection);
     }
 }
