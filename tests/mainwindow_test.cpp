@@ -255,6 +255,57 @@ TEST_P(MainWindowInDesktopFonts, EveryCaptionFitsItsKey)
     }
 }
 
+// The display's widest numbers, computed and pasted, each drawn whole at the
+// screen's scale: its green ink stays clear of the edges of the text's area.
+TEST_P(MainWindowInDesktopFonts, WidestNumbersAreDrawnWhole)
+{
+    auto* readout = find<DisplayPanel>("display1");
+    ASSERT_TRUE(readout);
+    const auto drawnWhole = [&] {
+        const QImage image = readout->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = image.devicePixelRatio();
+        // The text is drawn clipped to this area: a glyph cut there leaves ink
+        // on its edge, one drawn whole leaves its side bearing clear.
+        const int margin = readout->margin();
+        const QRect inside = readout->contentsRect().marginsRemoved(QMargins(margin, margin, margin, margin));
+        const QRect area = QRectF(QPointF(inside.topLeft()) * scale, QSizeF(inside.size()) * scale).toRect();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.green() > 40 && pixel.green() > 2 * std::max(pixel.red(), pixel.blue()))
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        SCOPED_TRACE(display().toStdString());
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.left(), area.left());
+        EXPECT_LT(ink.right(), area.right());
+        EXPECT_GT(ink.top(), area.top());
+        EXPECT_LT(ink.bottom(), area.bottom());
+    };
+    // The longest texts of both forms, 21 characters with sign and separator,
+    // as results: -8,8888888888888888 / 1E100 and -(8 / 9 / 1000).
+    type("\x1b"
+         "8,888888888888888");
+    click("btnneg btndivide");
+    QGuiApplication::clipboard()->setText(QStringLiteral("1E100"));
+    trigger("Paste1");
+    click("btnequals");
+    EXPECT_EQ(display(), "-8,8888888888889E-100 ");
+    drawnWhole();
+    type("\x1b"
+         "8/9=/1000=");
+    click("btnneg");
+    EXPECT_EQ(display(), "-0,000888888888888889 ");
+    drawnWhole();
+    // The longest text a paste takes, shown as written.
+    QGuiApplication::clipboard()->setText(QStringLiteral("-8,8888888888E-400"));
+    trigger("Paste1");
+    EXPECT_EQ(display(), "-8,8888888888E-400 ");
+    drawnWhole();
+}
+
 // The bar shows every item whole, and each menu's rows hold their lines.
 TEST_P(MainWindowInDesktopFonts, MenuBarAndMenusShowTheirItemsWhole)
 {
