@@ -4,7 +4,8 @@
 # keys and its view of the window): the window maps with the desktop file's app
 # id at its fixed size, and where the program draws its own title bar the
 # buffer holds the window whole, with the title bar Qt has for GNOME; typed keys
-# give results in a "," locale; Copy and Paste go through the Wayland
+# give results in a "," locale; the keyboard opens and closes the about box and
+# adds a currency that converts; Copy and Paste go through the Wayland
 # clipboard; an owner that offers text and never writes it leaves the
 # calculation as it was and holds the window one clipboard timeout at most, and
 # one that dies before it writes leaves it too; a slow start with a DISPLAY that
@@ -349,6 +350,32 @@ start_pelkin QT_DEBUG_PLUGINS=1
 window_checks
 title_bar_checks
 ask "5*0,5=" "2,5 " 5 '*' 0 , 5 =
+
+# About and Add currency from the keyboard. F10 and the arrows reach About,
+# whose box Return on OK closes. Alt+A opens the add-currency dialog, where a
+# rate, a symbol (in upper case whatever is typed) and Return on OK add XAG at
+# 10 per euro, which currency 2 then
+# lists last (Up from its first row): 100 DEM are 511,29... XAG.
+window_closed() {
+  ! window_titled "$1"
+}
+opens_and_closes() {
+  local what=$1 title=$2 opening=$3
+  shift 3
+  has_focus
+  # shellcheck disable=SC2086 # the opening keys are words
+  keys $opening
+  poll 10 window_titled "$title" || { echo "wayland: $what opened no window titled '$title'" >&2; return 1; }
+  keys "$@"
+  poll 10 window_closed "$title" || { echo "wayland: $what: the window titled '$title' stays open" >&2; return 1; }
+  echo "wayland: $what opens '$title' and closes it"
+}
+opens_and_closes "F10 to About" "About Pelkin Version " "-k F10 -k Right -k Right -k Right -k Right -k Right -k Right -k Return" \
+  -k Return
+opens_and_closes "Alt+A" "Rate per Euro" "-M alt a -m alt" 1 0 -k Tab x a g -k Tab -k Return
+has_focus
+keys -M alt 2 -m alt -k Up -k Return
+ask "100 DEM into the added XAG" "511,291881196218 " 1 0 0 -M ctrl -k Right -m ctrl
 
 # Copy and Paste: another client's text, our own copy, a spreadsheet's cell
 # with its line break, a text far longer than a number, one whose NUL ends it

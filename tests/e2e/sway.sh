@@ -81,6 +81,17 @@ for node in nodes(json.load(sys.stdin)):
         break') && [[ -n $window ]]
 }
 
+# window_titled PREFIX: a toplevel whose title starts with PREFIX is mapped.
+window_titled() {
+  timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def nodes(node):
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield child
+        yield from nodes(child)
+sys.exit(not any((node.get("name") or "").startswith(sys.argv[1]) for node in nodes(json.load(sys.stdin))))' "$1"
+}
+
 # resize_window APP_ID WIDTH HEIGHT: the compositor asks the window for a size.
 resize_window() {
   timeout 5 swaymsg "[app_id=\"$1\"] resize set $2 $3" >/dev/null 2>&1 || true

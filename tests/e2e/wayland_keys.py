@@ -20,7 +20,8 @@ import time
 import xml.etree.ElementTree as ET
 
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "logo": "Super_L"}
-NAMED = {"Escape": 0xFF1B, "Return": 0xFF0D, "BackSpace": 0xFF08, "Delete": 0xFFFF,
+NAMED = {"Escape": 0xFF1B, "Return": 0xFF0D, "BackSpace": 0xFF08, "Delete": 0xFFFF, "Tab": 0xFF09,
+         "F10": 0xFFC7, "Up": 0xFF52, "Right": 0xFF53,
          "Shift_L": 0xFFE1, "Control_L": 0xFFE3, "Alt_L": 0xFFE9, "Super_L": 0xFFEB}
 
 
@@ -92,8 +93,8 @@ def mutter():
 # pressed around it.
 ROWS = [(2, "1234567890-="), (16, "qwertyuiop[]"), (30, "asdfghjkl;'"), (44, "zxcvbnm,./")]
 SHIFTED = dict(zip("!@#$%^&*()_+{}:\"<>?", "1234567890-=[];',./"))
-CODES = {"Escape": 1, "BackSpace": 14, "Return": 28, "Control_L": 29, "Shift_L": 42, "Alt_L": 56,
-         "Delete": 111, "Super_L": 125, " ": 57}
+CODES = {"Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "Control_L": 29, "Shift_L": 42, "Alt_L": 56,
+         "F10": 68, "Up": 103, "Right": 106, "Delete": 111, "Super_L": 125, " ": 57}
 for first, keys in ROWS:
     CODES.update({char: first + n for n, char in enumerate(keys)})
 

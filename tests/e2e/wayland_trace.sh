@@ -59,3 +59,19 @@ if app_id and geometry:
   [[ -n $trace ]] || return 1
   { read -r window; read -r window_geometry; read -r window_buffer; } <<<"$trace"
 }
+
+# window_titled PREFIX: a toplevel whose title starts with PREFIX is there, as
+# the trace says: titled and not yet destroyed.
+window_titled() {
+  python3 -c '
+import re, sys
+titles = {}
+call = re.compile(r"^\[ *[0-9.]+\] +(?:\{[^}]*\} +)?-> xdg_toplevel[@#]([0-9]+)\.(set_title|destroy)\((.*)\)$")
+for line in open(sys.argv[1], errors="replace"):
+    m = call.match(line.rstrip("\n"))
+    if m and m.group(2) == "set_title":
+        titles[m.group(1)] = m.group(3).strip("\"")
+    elif m:
+        titles.pop(m.group(1), None)
+sys.exit(not any(title.startswith(sys.argv[2]) for title in titles.values()))' "$work/pelkin.log" "$1"
+}
