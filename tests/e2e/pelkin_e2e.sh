@@ -6,7 +6,8 @@
 #     clipboard, under a "," locale and a "." locale;
 #   failing-pastes: pastes from clipboard owners that fail in different ways
 #     and from ones that answer just inside and just past the clipboard
-#     timeout, and fails when the window stays frozen longer than one clipboard
+#     timeout or list their formats just inside and past the reader's bound,
+#     and fails when the window stays frozen longer than one clipboard
 #     timeout allows or a failed paste changes the calculation.
 # Every wait is on a condition with a deadline; nothing sleeps blind.
 set -euo pipefail
@@ -325,6 +326,15 @@ paste_from_failing_owners() {
   stop_owner
   # 5 + = as if Ctrl+V had not been pressed.
   start_owner late 7 6000
+  paste_gives "10 "
+  stop_owner
+  # The reader's bound on a list of formats, 16 MiB, from both sides: the
+  # text's format last in a list of exactly 16 MiB is found and pasted; in a
+  # list 4 bytes longer it lies past the bound, and no text is offered.
+  start_owner targets 7 $((16 << 20))
+  paste_gives "12 "
+  stop_owner
+  start_owner targets 7 $(((16 << 20) + 4))
   paste_gives "10 "
   stop_owner
   copy_text 4

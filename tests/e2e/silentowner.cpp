@@ -1,4 +1,4 @@
-// silentowner MODE [TEXT [DELAY]]: takes the CLIPBOARD selection and serves it as MODE
+// silentowner MODE [TEXT [DELAY|SIZE]]: takes the CLIPBOARD selection and serves it as MODE
 // says, so a paste can be tried against owners that fail it:
 //   never     answers nothing, as a hung program would
 //   formats   names its formats but never sends the text
@@ -12,7 +12,9 @@
 //   leaves    as formats until the program that asked for the text gives up,
 //             then prints "left" and ends, so its place on the server is free
 //   late      sends the text in one go, DELAY milliseconds after it is asked
-// TEXT is "4" unless given, DELAY 4000. Prints "owner" once it holds the selection (and its
+//   targets   names its formats in a list of SIZE bytes, sent in pieces, whose
+//             last entry alone is the text's format; sends the text in one go
+// TEXT is "4" unless given, DELAY 4000, SIZE 16 MiB. Prints "owner" once it holds the selection (and its
 // window's id on standard error), "dying"
 // as it ends for "dies", and "lost" when another program takes the selection,
 // and then ends.
@@ -34,7 +36,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Mode { never, formats, dies, slowincr, incr, endless, recopies, leaves, late };
+enum class Mode { never, formats, dies, slowincr, incr, endless, recopies, leaves, late, targets };
 
 struct Transfer {
     xcb_window_t requestor;
@@ -42,6 +44,8 @@ struct Transfer {
     std::size_t sent = 0;
     bool pieceWanted = false;
     Clock::time_point due;
+    // A list of formats; empty for the text.
+    std::vector<xcb_atom_t> atoms = {};
 };
 
 struct LateAnswer {
@@ -58,6 +62,7 @@ struct Owner {
     std::vector<Transfer> transfers;
     xcb_window_t askedBy = XCB_WINDOW_NONE;
     Clock::duration delay = std::chrono::milliseconds(4000);
+    std::size_t targetsBytes = std::size_t(16) << 20;
     std::vector<LateAnswer> lateAnswers = {};
 };
 
@@ -112,6 +117,11 @@ void serveText(Owner& owner, const xcb_selection_request_event_t& request)
     case Mode::late:
         owner.lateAnswers.push_back({request, Clock::now() + owner.delay});
         return;
+    case Mode::targets:
+        xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                            owner.utf8, 8, owner.text.size(), owner.text.data());
+        answer(owner, request, request.property);
+        return;
     case Mode::slowincr:
     case Mode::incr:
     case Mode::endless:
@@ -131,7 +141,18 @@ void serve(Owner& owner, const xcb_selection_request_event_t& request)
 {
     if (owner.mode == Mode::never)
         return;
-    if (request.target == owner.targets) {
+    if (request.target == owner.targets && owner.mode == Mode::targets) {
+        std::vector<xcb_atom_t> atoms(owner.targetsBytes / sizeof(xcb_atom_t), owner.targets);
+        atoms.back() = owner.utf8;
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(owner.connection, request.requestor, XCB_CW_EVENT_MASK, &events);
+        const std::uint32_t size = owner.targetsBytes;
+        xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                            owner.incr, 32, 1, &size);
+        answer(owner, request, request.property);
+        owner.transfers.push_back(
+            {request.requestor, request.property, 0, false, Clock::time_point(), std::move(atoms)});
+    } else if (request.target == owner.targets) {
         const xcb_atom_t offered[] = {owner.targets, owner.utf8};
         xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
                             XCB_ATOM_ATOM, 32, 2, offered);
@@ -193,6 +214,19 @@ void sendPieces(Owner& owner)
     for (Transfer& transfer : owner.transfers) {
         if (!transfer.pieceWanted || transfer.due > now)
             continue;
+        if (!transfer.atoms.empty()) {
+            // 64 KiB a piece, in whole atoms.
+            const std::size_t left = transfer.atoms.size() - transfer.sent;
+            const auto length = std::uint32_t(std::min<std::size_t>(left, 16384));
+            xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, transfer.requestor,
+                                transfer.property, XCB_ATOM_ATOM, 32, length,
+                                transfer.atoms.data() + transfer.sent);
+            transfer.sent += length;
+            transfer.pieceWanted = false;
+            if (length == 0)
+                transfer.requestor = XCB_WINDOW_NONE;
+            continue;
+        }
         if (owner.mode == Mode::endless && transfer.sent == owner.text.size())
             transfer.sent = 0;
         const std::uint32_t length = transfer.sent < owner.text.size() ? 1 : 0;
@@ -244,7 +278,8 @@ std::optional<Mode> modeNamed(std::string_view name)
     const std::pair<std::string_view, Mode> modes[] = {
         {"never", Mode::never},       {"formats", Mode::formats}, {"dies", Mode::dies},
         {"slowincr", Mode::slowincr}, {"incr", Mode::incr},       {"endless", Mode::endless},
-        {"recopies", Mode::recopies}, {"leaves", Mode::leaves},   {"late", Mode::late}};
+        {"recopies", Mode::recopies}, {"leaves", Mode::leaves},   {"late", Mode::late},
+        {"targets", Mode::targets}};
     for (const auto& [known, mode] : modes) {
         if (name == known)
             return mode;
@@ -258,9 +293,10 @@ int main(int argc, char* argv[])
 {
     const std::optional<Mode> mode = argc >= 2 ? modeNamed(argv[1]) : std::nullopt;
     if (!mode) {
-        std::fprintf(stderr,
-                     "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies|leaves|late "
-                     "[TEXT [DELAY]]\n");
+        std::fprintf(
+            stderr,
+            "usage: silentowner never|formats|dies|slowincr|incr|endless|recopies|leaves|late|targets "
+            "[TEXT [DELAY|SIZE]]\n");
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -278,7 +314,9 @@ int main(int argc, char* argv[])
                 intern(connection, "UTF8_STRING"),
                 intern(connection, "INCR"),
                 {}};
-    if (argc >= 4)
+    if (argc >= 4 && *mode == Mode::targets)
+        owner.targetsBytes = std::max<std::size_t>(std::strtoull(argv[3], nullptr, 10), sizeof(xcb_atom_t));
+    else if (argc >= 4)
         owner.delay = std::chrono::milliseconds(std::atoi(argv[3]));
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, owner.window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
