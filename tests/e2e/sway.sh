@@ -63,18 +63,28 @@ keys() {
   timeout 10 wtype -M shift -m shift -s 30 "$@"
 }
 
+# sway_nodes PYTHON [ARG...]: runs PYTHON on sway's tree, with `nodes` every
+# node of it, in order.
+sway_nodes() {
+  local code=$1
+  shift
+  timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(node):
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield child
+        yield from walk(child)
+nodes = list(walk(json.load(sys.stdin)))
+'"$code" "$@"
+}
+
 # Sets $window to "app_id width height focused" of the first toplevel that has
 # an app id, as sway's tree says: the size is the client's own, whatever room
 # sway gives it, and sway draws the title bar around it.
 window=
 find_window() {
-  window=$(timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
-import json, sys
-def nodes(node):
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield child
-        yield from nodes(child)
-for node in nodes(json.load(sys.stdin)):
+  window=$(sway_nodes '
+for node in nodes:
     if node.get("app_id"):
         r = node["geometry"]
         print(node["app_id"], r["width"], r["height"], node["focused"])
@@ -83,13 +93,7 @@ for node in nodes(json.load(sys.stdin)):
 
 # window_titled PREFIX: a toplevel whose title starts with PREFIX is mapped.
 window_titled() {
-  timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
-import json, sys
-def nodes(node):
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield child
-        yield from nodes(child)
-sys.exit(not any((node.get("name") or "").startswith(sys.argv[1]) for node in nodes(json.load(sys.stdin))))' "$1"
+  sway_nodes 'sys.exit(not any((node.get("name") or "").startswith(sys.argv[1]) for node in nodes))' "$1"
 }
 
 # resize_window APP_ID WIDTH HEIGHT: the compositor asks the window for a size.
