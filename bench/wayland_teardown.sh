@@ -41,13 +41,7 @@ mapped() {
 }
 # Keys go where the focus is, and a new clipboard owner may take it a while.
 focused() {
-  timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
-import json, sys
-def nodes(node):
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield child
-        yield from nodes(child)
-sys.exit(not any(n.get("app_id") and n["focused"] for n in nodes(json.load(sys.stdin))))'
+  sway_nodes 'sys.exit(not any(n.get("app_id") and n["focused"] for n in nodes))'
 }
 unmapped() {
   ! mapped
